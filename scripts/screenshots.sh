@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of Ludaro's main window in its three looks, for the README:
+# Screenshots of Ludaro's main window in its three looks and of the
+# hour-template dialog, for the README:
 #   scripts/screenshots.sh CROSS_BUILD_DIR [OUTPUT_DIR]   (default docs/)
 # Each one runs in a Wine virtual desktop on its own Xvfb display, so the
 # window has its caption bar, and is cropped to the window.
@@ -14,7 +15,7 @@ export WINEPREFIX="$build/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
 work=$(mktemp -d)
 Xvfb -displayfd 5 -screen 0 800x480x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work" "$WINEPREFIX/drive_c/XADE"' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work" "$WINEPREFIX/drive_c/XADE" "$WINEPREFIX/drive_c/HTEMP"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
@@ -44,3 +45,26 @@ shot() {
 shot main-window
 shot main-window-exportar exportar x
 shot main-window-importar importar x
+
+# The hour-template dialog over the window started for the export, with the
+# sample school's hours in \HTEMP of drive C:; cropped to where the screen
+# changed when the dialog came up.
+mkdir -p "$WINEPREFIX/drive_c/HTEMP"
+cp samples/horalia/DIASHORAST.DBF "$WINEPREFIX/drive_c/HTEMP/"
+(cd "$folder" && exec wine explorer /desktop=Ludaro,700x420 Ludaro.exe importar x) >/dev/null 2>&1 &
+program=$!
+# The driver sees only the windows of its own desktop, so it runs in that one.
+in_desktop() { wine explorer /desktop=Ludaro,700x420 "$build/tests/gui/ludaro_gui_driver.exe" "$@"; }
+for _ in $(seq 100); do xdotool search --onlyvisible --name "^Exportar e importar" >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 2
+import -window root "$work/before.png"
+in_desktop click "Exportar e importar datos entre Horalia y XADE (Formato CSV)" 1013
+in_desktop wait-window "Control de Plantilla Horaria" --timeout 30
+sleep 2
+import -window root "$work/after.png"
+changed=$(convert "$work/before.png" "$work/after.png" -compose difference -composite -threshold 0 -format '%@' info:)
+convert "$work/after.png" -crop "$changed" +repage "$out/export-plantilla.png"
+kill "$program" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+echo "$out/export-plantilla.png"
