@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine and runs every test: the unit tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the readers we did not
-# write, the Windows build under Wine, the fuzz targets for a minute each
-# and the benchmark's scaling check.
+# write, both Windows builds under Wine, the release bundle, the fuzz targets
+# for a minute each and the benchmark's scaling check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +14,21 @@ cmake -G Ninja -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DLUDARO_SANITIZE=O
 ninja -C build/native -j"$jobs"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
 
-echo "== Windows build under Wine" >&2
-scripts/test-windows.sh
+echo "== Windows builds under Wine: 64-bit, then the 32-bit one that ships" >&2
+scripts/test-windows.sh win64
+scripts/test-windows.sh win32
 
 echo "== GUI tests under Wine and Xvfb" >&2
 tests/gui/run.sh build-win
+source scripts/windows-builds.sh
+if win32_wine_runs; then
+  tests/gui/run.sh build-win32
+else
+  echo "SKIPPED: the GUI tests of the 32-bit build: this machine has no 32-bit Wine (its kernel cannot run 32-bit programs)" >&2
+fi
+
+echo "== the release: reproducible, packed right, installed and uninstalled under Wine" >&2
+tests/release/run.sh
 
 echo "== fuzz targets, a minute each on their committed corpus" >&2
 scripts/fuzz.sh ci
