@@ -477,6 +477,48 @@ TEST_F(TableTest, ReportsMissingTablesFoldersIndexesAndBadDefinitions) {
   }
 }
 
+TEST_F(TableTest, AFieldFoundOnceServesOnlyTheOpeningItWasFoundIn) {
+  CreateCourses();
+  Table table(dir_.path(), "CURSOST");
+  table.Open();
+  const FieldIndex code = table.Field("codcurso");
+  const FieldIndex level = table.Field("NIVEL");
+  table.Append();
+  table.SetString(code, u"1ESO");
+  table.SetInteger(level, 3);
+  table.Post();
+  ASSERT_TRUE(table.Locate({code}, {u"1ESO"}));
+  EXPECT_EQ(table.AsInteger(level), 3);
+  EXPECT_EQ(table.StringAt(table.RecNo(), code), u"1ESO");
+
+  // Another table of the very same layout puts the field at the same place;
+  // it is refused all the same, as is a handle kept over a reopening.
+  Table other(dir_.path(), "OTROS");
+  other.Create(CoursesDef());
+  other.Open();
+  const FieldIndex otherCode = other.Field("CODCURSO");
+  table.Close();
+  table.Open();
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"field of another table", [&] { (void)table.AsString(otherCode); }, "found in another table"},
+      {"field of an earlier opening", [&] { table.SetString(code, u"X"); }, "found in another table"},
+      {"locate on an earlier opening", [&] { (void)table.Locate({code}, {u"1ESO"}); }, "found in another table"},
+      {"field never found", [&] { (void)table.AsString(FieldIndex()); }, "used before it was found"},
+      {"no such field", [&] { (void)table.Field("ABREV"); }, "field 'ABREV' not found"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = test::MessageOf(c.action);
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+  }
+  table.Close();
+  EXPECT_NE(test::MessageOf([&] { (void)table.AsString(table.Field("CODCURSO")); }).find("not open"), std::string::npos);
+}
+
 TEST_F(TableTest, RefusesADamagedFileAndLeavesItAsItWas) {
   test::WriteBytes(dir_ / "BAD.DBF", std::string("\x03\x7A\x0C\x0A\xFF\xFF\x00\x00\x41\x00\x05\x00", 12) +
                                          std::string(20, '\0'));

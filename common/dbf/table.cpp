@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -31,6 +32,10 @@ constexpr int kMaxNumericWidth = 20;
 constexpr int kMaxCharacterKeyLength = 100;
 constexpr int kNumericKeyLength = 12;
 constexpr std::size_t kMaxTagNameLength = 10;
+
+// Counts the openings of all tables, so that each opening has a number of its
+// own (0 stands for none; 4 billion openings would take a run of centuries).
+std::atomic<std::uint32_t> openings{0};
 // Rows appended to a table held exclusively are written in batches of about
 // this many bytes: one write of the rows and one of the header per batch
 // instead of two per row.
@@ -397,6 +402,7 @@ class Table::Impl {
   }
 
   void Load() {
+    opening_ = ++openings;
     const std::uint64_t size = file_->Size();
     std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderSize)), '\0');
     start.resize(file_->ReadAt(0, start.data(), start.size()));
@@ -460,6 +466,7 @@ class Table::Impl {
   }
 
   void Reset() {
+    opening_ = 0;
     file_.reset();
     replacement_.reset();
     rows_.Reset(0);
@@ -669,15 +676,8 @@ class Table::Impl {
   bool IsDeleted(std::uint32_t row) const { return RowBytes(row)[0] == kDeletedFlag; }
 
   std::size_t FindField(std::string_view name) const {
-    // Every field is read or set by name once a row, spelled as the file
-    // spells it and mostly by a literal of the caller: where a name was found
-    // is remembered by where the caller keeps it, so most lookups compare one
-    // name (and a name kept elsewhere is still found by comparing).
-    const auto at = reinterpret_cast<std::uintptr_t>(name.data());
-    std::size_t& remembered = foundFields_[(at ^ (at >> 6) ^ name.size()) % foundFields_.size()];
-    if (remembered < header_.fields.size() && header_.fields[remembered].name == name) return remembered;
     for (std::size_t i = 0; i < header_.fields.size(); ++i)
-      if (header_.fields[i].name == name) return remembered = i;
+      if (header_.fields[i].name == name) return i;
     for (std::size_t i = 0; i < header_.fields.size(); ++i)
       if (EqualsIgnoringCase(header_.fields[i].name, name)) return i;
     return npos;
@@ -692,6 +692,14 @@ class Table::Impl {
 
   void RequireOpen() const {
     if (!file_) Fail("the table is not open");
+  }
+
+  std::size_t PositionOf(std::uint32_t position, std::uint32_t opening) const {
+    RequireOpen();
+    if (opening != opening_)
+      Fail(opening == 0 ? "a field was used before it was found in the table"
+                               : "a field found in another table, or before the table was opened again, was used");
+    return position;
   }
 
   // ------------------------------------------------------------- cursor
@@ -936,15 +944,8 @@ class Table::Impl {
 
   // ------------------------------------------------------------- search
 
-  bool Locate(std::string_view fieldNames, const std::vector<FieldValue>& values) {
+  bool Locate(const std::vector<std::size_t>& fields, const std::vector<FieldValue>& values) {
     RequireOpen();
-    std::vector<std::size_t> fields;
-    std::size_t start = 0;
-    while (start <= fieldNames.size()) {
-      const std::size_t end = std::min(fieldNames.find(';', start), fieldNames.size());
-      fields.push_back(RequireField(fieldNames.substr(start, end - start)));
-      start = end + 1;
-    }
     if (fields.size() != values.size())
       Fail("locate names " + std::to_string(fields.size()) + " fields but gives " + std::to_string(values.size()) +
            " values");
@@ -1179,7 +1180,9 @@ class Table::Impl {
   bool eof_ = true;
   std::string buffer_;
   mutable std::string blankRow_;
-  mutable std::array<std::size_t, 64> foundFields_{};
+  // Which opening of which table this is, so a field found in another is
+  // refused; 0 while closed.
+  std::uint32_t opening_ = 0;
 };
 
 Table::Table(std::filesystem::path folder, std::string name)
@@ -1231,28 +1234,47 @@ void Table::Post() { impl_->Post(); }
 void Table::Cancel() { impl_->Cancel(); }
 void Table::Delete() { impl_->Delete(); }
 
+bool Table::Locate(const std::vector<FieldIndex>& fields, const std::vector<FieldValue>& values) {
+  std::vector<std::size_t> positions;
+  positions.reserve(fields.size());
+  for (const FieldIndex field : fields) positions.push_back(PositionOf(field));
+  return impl_->Locate(positions, values);
+}
 bool Table::Locate(std::string_view fieldNames, const std::vector<FieldValue>& values) {
-  return impl_->Locate(fieldNames, values);
+  std::vector<std::size_t> positions;
+  std::size_t start = 0;
+  while (start <= fieldNames.size()) {
+    const std::size_t end = std::min(fieldNames.find(';', start), fieldNames.size());
+    positions.push_back(impl_->RequireField(fieldNames.substr(start, end - start)));
+    start = end + 1;
+  }
+  return impl_->Locate(positions, values);
 }
 bool Table::FindKey(const std::vector<FieldValue>& values) { return impl_->FindKey(values); }
 
-std::u16string Table::AsString(std::string_view field) const { return impl_->AsString(impl_->RequireField(field)); }
-std::u16string Table::StringAt(std::uint32_t recNo, std::string_view field) const {
-  return impl_->StringAt(recNo, impl_->RequireField(field));
+std::size_t Table::PositionOf(FieldIndex field) const {
+  return impl_->PositionOf(field.position_, field.opening_);
+}
+
+FieldIndex Table::Field(std::string_view name) const {
+  return FieldIndex(static_cast<std::uint32_t>(impl_->RequireField(name)), impl_->opening_);
+}
+
+std::u16string Table::AsString(FieldIndex field) const { return impl_->AsString(PositionOf(field)); }
+std::u16string Table::StringAt(std::uint32_t recNo, FieldIndex field) const {
+  return impl_->StringAt(recNo, PositionOf(field));
 }
 std::vector<std::uint32_t> Table::RecNosInOrder() const { return impl_->RecNosInOrder(); }
-std::int64_t Table::AsInteger(std::string_view field) const { return impl_->AsInteger(impl_->RequireField(field)); }
-double Table::AsFloat(std::string_view field) const { return impl_->AsFloat(impl_->RequireField(field)); }
-bool Table::AsBoolean(std::string_view field) const { return impl_->AsBoolean(impl_->RequireField(field)); }
-FieldValue Table::Value(std::string_view field) const { return impl_->Value(impl_->RequireField(field)); }
+std::int64_t Table::AsInteger(FieldIndex field) const { return impl_->AsInteger(PositionOf(field)); }
+double Table::AsFloat(FieldIndex field) const { return impl_->AsFloat(PositionOf(field)); }
+bool Table::AsBoolean(FieldIndex field) const { return impl_->AsBoolean(PositionOf(field)); }
+FieldValue Table::Value(FieldIndex field) const { return impl_->Value(PositionOf(field)); }
 
-void Table::SetString(std::string_view field, std::u16string_view value) {
-  impl_->SetText(impl_->RequireField(field), value);
-}
-void Table::SetInteger(std::string_view field, std::int64_t value) { SetValue(field, value); }
-void Table::SetFloat(std::string_view field, double value) { SetValue(field, value); }
-void Table::SetBoolean(std::string_view field, bool value) { SetValue(field, value); }
-void Table::SetValue(std::string_view field, const FieldValue& value) { impl_->Set(impl_->RequireField(field), value); }
+void Table::SetString(FieldIndex field, std::u16string_view value) { impl_->SetText(PositionOf(field), value); }
+void Table::SetInteger(FieldIndex field, std::int64_t value) { SetValue(field, value); }
+void Table::SetFloat(FieldIndex field, double value) { SetValue(field, value); }
+void Table::SetBoolean(FieldIndex field, bool value) { SetValue(field, value); }
+void Table::SetValue(FieldIndex field, const FieldValue& value) { impl_->Set(PositionOf(field), value); }
 
 std::vector<FieldInfo> Table::Fields() const {
   impl_->RequireOpen();

@@ -60,6 +60,21 @@ struct FieldInfo {
 // number, date or logical.
 using FieldValue = std::variant<std::monostate, std::u16string, std::int64_t, double, bool>;
 
+// A field of one opening of a table, found by name once (Table::Field) so
+// that reading or setting it row after row costs no search. It is refused by
+// any other table, and by the same table once closed and opened again: the
+// file may then hold other fields in that place.
+class FieldIndex {
+ public:
+  FieldIndex() = default;
+
+ private:
+  friend class Table;
+  FieldIndex(std::uint32_t position, std::uint32_t opening) : position_(position), opening_(opening) {}
+  std::uint32_t position_ = 0;
+  std::uint32_t opening_ = 0;  // 0: found in no table
+};
+
 class Table {
  public:
   enum class State { Inactive, Browse, Edit, Insert };
@@ -120,28 +135,46 @@ class Table {
   // before when it was the last. A row being appended is discarded instead.
   void Delete();
 
-  // `fieldNames` joined by ';', one value per field. On a match the row
-  // becomes current and the result is true; otherwise nothing moves.
+  // One value per field. On a match the row becomes current and the result
+  // is true; otherwise nothing moves.
+  bool Locate(const std::vector<FieldIndex>& fields, const std::vector<FieldValue>& values);
+  // The same with the fields named, joined by ';'.
   bool Locate(std::string_view fieldNames, const std::vector<FieldValue>& values);
   // The same on the field of the current index.
   bool FindKey(const std::vector<FieldValue>& values);
 
-  std::u16string AsString(std::string_view field) const;
+  // The field of this name, in any letter case; fails when there is none.
+  FieldIndex Field(std::string_view name) const;
+
+  std::u16string AsString(FieldIndex field) const;
+  std::int64_t AsInteger(FieldIndex field) const;
+  double AsFloat(FieldIndex field) const;
+  bool AsBoolean(FieldIndex field) const;
+  FieldValue Value(FieldIndex field) const;
   // Reading a whole table for display without moving the cursor, so a row
   // being edited or appended stays so: every row's number in the current
   // order, and a stored field of any row as AsString gives it.
   std::vector<std::uint32_t> RecNosInOrder() const;
-  std::u16string StringAt(std::uint32_t recNo, std::string_view field) const;
-  std::int64_t AsInteger(std::string_view field) const;
-  double AsFloat(std::string_view field) const;
-  bool AsBoolean(std::string_view field) const;
-  FieldValue Value(std::string_view field) const;
+  std::u16string StringAt(std::uint32_t recNo, FieldIndex field) const;
 
-  void SetString(std::string_view field, std::u16string_view value);
-  void SetInteger(std::string_view field, std::int64_t value);
-  void SetFloat(std::string_view field, double value);
-  void SetBoolean(std::string_view field, bool value);
-  void SetValue(std::string_view field, const FieldValue& value);
+  void SetString(FieldIndex field, std::u16string_view value);
+  void SetInteger(FieldIndex field, std::int64_t value);
+  void SetFloat(FieldIndex field, double value);
+  void SetBoolean(FieldIndex field, bool value);
+  void SetValue(FieldIndex field, const FieldValue& value);
+
+  // The same by name, for a field used once: each call searches the fields.
+  std::u16string AsString(std::string_view field) const { return AsString(Field(field)); }
+  std::int64_t AsInteger(std::string_view field) const { return AsInteger(Field(field)); }
+  double AsFloat(std::string_view field) const { return AsFloat(Field(field)); }
+  bool AsBoolean(std::string_view field) const { return AsBoolean(Field(field)); }
+  FieldValue Value(std::string_view field) const { return Value(Field(field)); }
+  std::u16string StringAt(std::uint32_t recNo, std::string_view field) const { return StringAt(recNo, Field(field)); }
+  void SetString(std::string_view field, std::u16string_view value) { SetString(Field(field), value); }
+  void SetInteger(std::string_view field, std::int64_t value) { SetInteger(Field(field), value); }
+  void SetFloat(std::string_view field, double value) { SetFloat(Field(field), value); }
+  void SetBoolean(std::string_view field, bool value) { SetBoolean(Field(field), value); }
+  void SetValue(std::string_view field, const FieldValue& value) { SetValue(Field(field), value); }
 
   std::vector<FieldInfo> Fields() const;
   const std::filesystem::path& path() const;
@@ -150,6 +183,7 @@ class Table {
 
  private:
   class Impl;
+  std::size_t PositionOf(FieldIndex field) const;
   std::unique_ptr<Impl> impl_;
 };
 
