@@ -10,10 +10,11 @@ std::vector<CursoIncompleto> ComprobarNiveles(ImportStepContext& context) {
   dbf::Table cursos(context.htemp, kCursosTable);
   cursos.Open();
   RequireLayout(cursos, CursosTableDef());
+  const CursoFields fields(cursos);
   std::vector<CursoIncompleto> incompletos;
   for (cursos.First(); !cursos.Eof(); cursos.Next()) {
-    CursoIncompleto curso{cursos.AsString("CODCURSO"), cursos.AsString("NOMECURSO"), cursos.AsString("NIVEL").empty(),
-                          cursos.AsString("CURSO").empty()};
+    CursoIncompleto curso{cursos.AsString(fields.codCurso), cursos.AsString(fields.nomeCurso),
+                          cursos.AsString(fields.nivel).empty(), cursos.AsString(fields.curso).empty()};
     if (curso.sinNivel || curso.sinCurso) incompletos.push_back(std::move(curso));
   }
   cursos.Close();

@@ -28,9 +28,10 @@ std::u16string CourseKey(const std::u16string& codCurso, int groupCourseWidth) {
 }
 
 TextSet TaskCodes(dbf::Table& materias) {
+  const MateriaFields fields(materias);
   TextSet tasks;
   for (materias.First(); !materias.Eof(); materias.Next())
-    if (materias.AsBoolean("ESTAREA")) tasks.Insert(materias.AsString("COD"));
+    if (materias.AsBoolean(fields.esTarea)) tasks.Insert(materias.AsString(fields.cod));
   return tasks;
 }
 
@@ -46,7 +47,8 @@ class CourseOffer {
   // Both are numbers of texts, read back with Text().
   struct Subject {
     std::uint32_t cod;
-    std::uint32_t ctarea;  // the offer's task when ASIGNOMT holds it as a task, else the empty text
+    std::uint32_t ctarea;  // the offer's task when ASIGNOMT holds it as a task,
+                           // else the empty text
   };
   using Range = std::pair<const Subject*, const Subject*>;
 
@@ -57,10 +59,11 @@ class CourseOffer {
       Subject subject;
     };
     std::vector<Line> lines;
+    const OfertaMateriaFields fields(oferta);
     for (oferta.First(); !oferta.Eof(); oferta.Next()) {
-      const std::u16string codTarea = oferta.AsString("CODTAREA");
-      const std::uint32_t course = courses_.Add(CourseKey(oferta.AsString("CODCURSO"), groupCourseWidth));
-      const std::uint32_t cod = texts_.Add(oferta.AsString("COD"));
+      const std::u16string codTarea = oferta.AsString(fields.codTarea);
+      const std::uint32_t course = courses_.Add(CourseKey(oferta.AsString(fields.codCurso), groupCourseWidth));
+      const std::uint32_t cod = texts_.Add(oferta.AsString(fields.cod));
       lines.push_back({course, {cod, tasks.Contains(codTarea) ? texts_.Add(codTarea) : noTask}});
     }
     // Placed by counting, which keeps the offer's order within a course.
@@ -110,21 +113,40 @@ class CourseOffer {
 
 std::uint64_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
 
-bool IsWholeGroup(dbf::Table& grupos) { return AllTrim(grupos.AsString("CODSUBGRUXADE")).empty(); }
+bool IsWholeGroup(const dbf::Table& grupos, const GrupoFields& fields) {
+  return AllTrim(grupos.AsString(fields.codSubgruXade)).empty();
+}
 
 // The hashes of the abbreviations that more than one whole group may share.
 // A table the import wrote has none, so remembering the subjects each group
 // got, a string per assignment, is left to the groups these hashes name.
-std::vector<std::uint64_t> SharedAbbreviationHashes(dbf::Table& grupos) {
+std::vector<std::uint64_t> SharedAbbreviationHashes(dbf::Table& grupos, const GrupoFields& fields) {
   std::vector<std::uint64_t> hashes;
   for (grupos.First(); !grupos.Eof(); grupos.Next())
-    if (IsWholeGroup(grupos)) hashes.push_back(HashOf(grupos.AsString("ABREV")));
+    if (IsWholeGroup(grupos, fields)) hashes.push_back(HashOf(grupos.AsString(fields.abrev)));
   std::sort(hashes.begin(), hashes.end());
   std::vector<std::uint64_t> shared;
   for (std::size_t i = 1; i < hashes.size(); ++i)
     if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i])) shared.push_back(hashes[i]);
   return shared;
 }
+
+struct AsignacionFields {
+  explicit AsignacionFields(const dbf::Table& asignaciones)
+      : casig(asignaciones.Field("CASIG")),
+        cgrup(asignaciones.Field("CGRUP")),
+        caula(asignaciones.Field("CAULA")),
+        turno(asignaciones.Field("TURNO")),
+        nivel(asignaciones.Field("NIVEL")),
+        curso(asignaciones.Field("CURSO")),
+        grupo(asignaciones.Field("GRUPO")),
+        horas(asignaciones.Field("HORAS")),
+        sesiones(asignaciones.Field("SESIONES")),
+        clave(asignaciones.Field("CLAVE")),
+        clavecurso(asignaciones.Field("CLAVECURSO")),
+        ctarea(asignaciones.Field("CTAREA")) {}
+  dbf::FieldIndex casig, cgrup, caula, turno, nivel, curso, grupo, horas, sesiones, clave, clavecurso, ctarea;
+};
 
 }  // namespace
 
@@ -148,45 +170,47 @@ void CrearAsignaciones(ImportStepContext& context) {
 
   const int groupCourseWidth = FieldWidth(GruposTableDef(), "CODCURSOXADE");
   const CourseOffer offer(oferta, TaskCodes(materias), groupCourseWidth);
-  const std::vector<std::uint64_t> sharedAbbreviations = SharedAbbreviationHashes(grupos);
+  const GrupoFields fields(grupos);
+  const std::vector<std::uint64_t> sharedAbbreviations = SharedAbbreviationHashes(grupos, fields);
+  const AsignacionFields asignacion(asignaciones);
   // Pairs of group and subject abbreviation already in the table for the
   // groups that may share an abbreviation: a subject is assigned to a group
   // once, even to a group named twice.
   TextSet assigned;
 
   for (grupos.First(); !grupos.Eof(); grupos.Next()) {
-    if (!IsWholeGroup(grupos)) continue;
+    if (!IsWholeGroup(grupos, fields)) continue;
     // Read from the group table, the course code is already as it keeps it.
-    const std::u16string codCurso = grupos.AsString("CODCURSOXADE");
+    const std::u16string codCurso = grupos.AsString(fields.codCursoXade);
     const auto [first, last] = offer.Of(codCurso);
     if (first == last) {
       context.log.DataWarned(DataWarning::GroupWithoutSubject, grupos.path().u8string(),
-                             static_cast<long>(grupos.RecNo()), grupos.AsString("ABREV"), codCurso, {}, 0);
+                             static_cast<long>(grupos.RecNo()), grupos.AsString(fields.abrev), codCurso, {}, 0);
       continue;
     }
-    const std::u16string abrev = grupos.AsString("ABREV");
+    const std::u16string abrev = grupos.AsString(fields.abrev);
     const bool shared = std::binary_search(sharedAbbreviations.begin(), sharedAbbreviations.end(), HashOf(abrev));
-    const std::u16string turno = grupos.AsString("TURNO");
-    const std::u16string nivel = grupos.AsString("NIVEL");
-    const std::u16string curso = grupos.AsString("CURSO");
-    const std::u16string grupo = grupos.AsString("GRUPO");
-    const std::u16string clave = grupos.AsString("CODGRUXADE");
+    const std::u16string turno = grupos.AsString(fields.turno);
+    const std::u16string nivel = grupos.AsString(fields.nivel);
+    const std::u16string curso = grupos.AsString(fields.curso);
+    const std::u16string grupo = grupos.AsString(fields.grupo);
+    const std::u16string clave = grupos.AsString(fields.codGruXade);
     for (auto subject = first; subject != last; ++subject) {
       const std::u16string_view cod = offer.Text(subject->cod);
       if (shared && !assigned.Insert(abrev + u'\n' + std::u16string(cod))) continue;
       asignaciones.Append();
-      asignaciones.SetString("CASIG", cod);
-      asignaciones.SetString("CGRUP", abrev);
-      asignaciones.SetString("CAULA", u"");
-      asignaciones.SetString("TURNO", turno);
-      asignaciones.SetString("NIVEL", nivel);
-      asignaciones.SetString("CURSO", curso);
-      asignaciones.SetString("GRUPO", grupo);
-      asignaciones.SetFloat("HORAS", kDefaultHoras);
-      asignaciones.SetString("SESIONES", kDefaultSesiones);
-      asignaciones.SetString("CLAVE", clave);
-      asignaciones.SetString("CLAVECURSO", codCurso);
-      asignaciones.SetString("CTAREA", offer.Text(subject->ctarea));
+      asignaciones.SetString(asignacion.casig, cod);
+      asignaciones.SetString(asignacion.cgrup, abrev);
+      asignaciones.SetString(asignacion.caula, u"");
+      asignaciones.SetString(asignacion.turno, turno);
+      asignaciones.SetString(asignacion.nivel, nivel);
+      asignaciones.SetString(asignacion.curso, curso);
+      asignaciones.SetString(asignacion.grupo, grupo);
+      asignaciones.SetFloat(asignacion.horas, kDefaultHoras);
+      asignaciones.SetString(asignacion.sesiones, kDefaultSesiones);
+      asignaciones.SetString(asignacion.clave, clave);
+      asignaciones.SetString(asignacion.clavecurso, codCurso);
+      asignaciones.SetString(asignacion.ctarea, offer.Text(subject->ctarea));
       asignaciones.Post();
       context.log.RowWritten(kAsignacionesTable);
     }

@@ -44,10 +44,12 @@ void RecuperarCodificacion(ImportStepContext& context, dbf::Table& cursos, dbf::
     return;
   }
   AbrirCodificacion(codificacion);
+  const CursoFields to(cursos);
+  const CursoFields from(codificacion);
   for (cursos.First(); !cursos.Eof(); cursos.Next()) {
-    if (!codificacion.Locate("CODCURSO", {cursos.AsString("CODCURSO")})) continue;
+    if (!codificacion.Locate({from.codCurso}, {cursos.AsString(to.codCurso)})) continue;
     cursos.Edit();
-    for (const char* field : {"TURNO", "NIVEL", "CURSO"}) cursos.SetString(field, codificacion.AsString(field));
+    CopyText(codificacion, from.Coding(), cursos, to.Coding());
     cursos.Post();
   }
   cursos.First();

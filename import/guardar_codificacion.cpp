@@ -12,14 +12,15 @@ void GuardarCodificacion(dbf::Table& cursos, dbf::Table& codificacion) {
   codificacion.OpenForReplacement(CursosTableDef());
   try {
     RequireLayout(codificacion, CursosTableDef());
+    const CursoFields from(cursos);
+    const CursoFields to(codificacion);
     for (cursos.First(); !cursos.Eof(); cursos.Next()) {
-      if (codificacion.Locate("CODCURSO", {cursos.AsString("CODCURSO")})) {
+      if (codificacion.Locate({to.codCurso}, {cursos.AsString(from.codCurso)})) {
         codificacion.Edit();
-        for (const char* field : {"TURNO", "NIVEL", "CURSO"}) codificacion.SetString(field, cursos.AsString(field));
+        CopyText(cursos, from.Coding(), codificacion, to.Coding());
       } else {
         codificacion.Append();
-        for (const auto& field : CursosTableDef().fields)
-          codificacion.SetString(field.name, cursos.AsString(field.name));
+        CopyText(cursos, from.All(), codificacion, to.All());
       }
       codificacion.Post();
     }

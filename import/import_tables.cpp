@@ -34,6 +34,31 @@ const dbf::TableDef& GruposTableDef() {
   return definition;
 }
 
+CursoFields::CursoFields(const dbf::Table& table)
+    : abrev(table.Field("ABREV")),
+      turno(table.Field("TURNO")),
+      nivel(table.Field("NIVEL")),
+      curso(table.Field("CURSO")),
+      nomeCurso(table.Field("NOMECURSO")),
+      codCurso(table.Field("CODCURSO")) {}
+
+GrupoFields::GrupoFields(const dbf::Table& table)
+    : abrev(table.Field("ABREV")),
+      turno(table.Field("TURNO")),
+      nivel(table.Field("NIVEL")),
+      curso(table.Field("CURSO")),
+      grupo(table.Field("GRUPO")),
+      marco(table.Field("MARCO")),
+      descrip(table.Field("DESCRIP")),
+      codGruXade(table.Field("CODGRUXADE")),
+      codSubgruXade(table.Field("CODSUBGRUXADE")),
+      codCursoXade(table.Field("CODCURSOXADE")),
+      nomeGrupoXade(table.Field("NOMEGRUPOXADE")),
+      nomeAbrevGrupXade(table.Field("NOMEABREVGRUPXADE")),
+      nomeSubgruXade(table.Field("NOMESUBGRUXADE")),
+      nomeAbrevSubgruXade(table.Field("NOMEABREVSUBGRUXADE")),
+      nomeCursoXade(table.Field("NOMECURSOXADE")) {}
+
 int FieldWidth(const dbf::TableDef& definition, std::string_view field) {
   for (const auto& def : definition.fields)
     if (def.name == field) return def.width;
@@ -58,12 +83,13 @@ std::optional<std::filesystem::path> RequiredXadeFile(ImportStepContext& context
   return file;
 }
 
-void OpenNewTable(dbf::Table& table, const std::filesystem::path& htemp, std::string_view name,
-                  const dbf::TableDef& definition) {
+dbf::Table& OpenNewTable(dbf::Table& table, const std::filesystem::path& htemp, std::string_view name,
+                         const dbf::TableDef& definition) {
   dbf::DeleteTable(htemp, name);
   table.Create(definition);
   table.SetExclusive(true);
   table.Open();
+  return table;
 }
 
 void RequireLayout(const dbf::Table& table, const dbf::TableDef& definition) {

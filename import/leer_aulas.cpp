@@ -17,6 +17,9 @@ void LeerAulas(ImportStepContext& context) {
   XadeCsvReader reader(*file);
   dbf::Table aulas(context.htemp, kAulasTable);
   OpenNewTable(aulas, context.htemp, kAulasTable, AulasTableDef());
+  const dbf::FieldIndex abrevField = aulas.Field("ABREV");
+  const dbf::FieldIndex nombreField = aulas.Field("NOMBRE");
+  const dbf::FieldIndex codAulaField = aulas.Field("CODAULA");
 
   // Whole codes, not the stored ones: a longer code is stored cut, and two
   // classrooms whose codes share their first 10 characters are still two.
@@ -41,9 +44,9 @@ void LeerAulas(ImportStepContext& context) {
     const std::u16string abbreviation = abbreviations.Assign(code, NumberingPrefix(code));
     LogDeviation(context.log, kAulasTable, abbreviations.LastDeviation(), abbreviation);
     aulas.Append();
-    aulas.SetString("ABREV", abbreviation);
-    aulas.SetString("NOMBRE", name);
-    aulas.SetString("CODAULA", code);
+    aulas.SetString(abrevField, abbreviation);
+    aulas.SetString(nombreField, name);
+    aulas.SetString(codAulaField, code);
     aulas.Post();
     context.log.RowWritten(kAulasTable);
   }

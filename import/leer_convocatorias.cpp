@@ -16,14 +16,16 @@ bool LeerConvocatorias(ImportStepContext& context) {
   if (!file) return false;
   XadeCsvReader reader(*file);
   table.Open();
+  const dbf::FieldIndex convocatoriaField = table.Field("CONVOCATORIA");
+  const dbf::FieldIndex descripcionField = table.Field("DESCRIPCION");
   reader.SkipLine();
   XadeLine line;
   while (reader.ReadLine(line)) {
     const std::u16string& code = line.Field(0);
     const std::u16string& description = line.Field(1);
     table.Append();
-    table.SetString("CONVOCATORIA", code);
-    table.SetString("DESCRIPCION", description);
+    table.SetString(convocatoriaField, code);
+    table.SetString(descripcionField, description);
     table.Post();
     context.log.RowWritten(kConvocatoriasTable);
   }

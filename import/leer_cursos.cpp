@@ -19,6 +19,7 @@ void LeerCursos(ImportStepContext& context) {
   // written in batches rather than one header update per course.
   table.SetExclusive(true);
   table.Open();
+  const CursoFields fields(table);
   reader.SkipLine();
   XadeLine line;
   while (reader.ReadLine(line)) {
@@ -26,11 +27,11 @@ void LeerCursos(ImportStepContext& context) {
       context.dialog.Progress(u"LeerCursos", static_cast<std::uint64_t>(reader.LineNumber()));
     if (line.Field(0) != context.convocatoria) continue;
     const std::u16string& code = line.Field(1);
-    if (table.Locate("CODCURSO", {StoredText(code, codeWidth)})) continue;
+    if (table.Locate({fields.codCurso}, {StoredText(code, codeWidth)})) continue;
     const std::u16string& name = line.Field(4);
     table.Append();
-    table.SetString("NOMECURSO", name);
-    table.SetString("CODCURSO", code);
+    table.SetString(fields.nomeCurso, name);
+    table.SetString(fields.codCurso, code);
     table.Post();
     context.log.RowWritten(kCursosTable);
   }

@@ -33,6 +33,8 @@ void LeerGrupos(ImportStepContext& context) {
   dbf::Table cursos(context.htemp, kCursosTable);
   cursos.Open();
   RequireLayout(cursos, CursosTableDef());
+  const CursoFields cursoFields(cursos);
+  const GrupoFields grupoFields(grupos);
 
   const int codeWidth = FieldWidth(CursosTableDef(), "CODCURSO");
   GroupAbbreviations abbreviations;
@@ -49,7 +51,7 @@ void LeerGrupos(ImportStepContext& context) {
       continue;
     }
     const std::u16string& codCurso = line.Field(1);
-    if (!cursos.Locate("CODCURSO", {StoredText(codCurso, codeWidth)})) {
+    if (!cursos.Locate({cursoFields.codCurso}, {StoredText(codCurso, codeWidth)})) {
       context.log.RowLeftOut(LeftOutReason::CourseNotFound, reader.DisplayName(), reader.LineNumber(), codCurso);
       continue;
     }
@@ -59,26 +61,26 @@ void LeerGrupos(ImportStepContext& context) {
     const std::u16string& nomeAbrevGrupo = line.Field(5);
     WarnOfOtherName(context, reader, DataWarning::CourseNameDiffers, courseNames, codCurso, nomeCurso);
     WarnOfOtherName(context, reader, DataWarning::GroupNameDiffers, groupNames, codGrupo, nomeGrupo);
-    const std::u16string turno = cursos.AsString("TURNO");
-    const std::u16string nivel = cursos.AsString("NIVEL");
-    const std::u16string curso = cursos.AsString("CURSO");
+    const std::u16string turno = cursos.AsString(cursoFields.turno);
+    const std::u16string nivel = cursos.AsString(cursoFields.nivel);
+    const std::u16string curso = cursos.AsString(cursoFields.curso);
 
     const std::u16string abbreviation = abbreviations.ForGroup(nivel + curso + nomeGrupo);
     LogDeviation(context.log, kGruposTable, abbreviations.LastDeviation(), abbreviation);
 
     grupos.Append();
-    grupos.SetString("ABREV", abbreviation);
-    grupos.SetString("TURNO", turno);
-    grupos.SetString("NIVEL", nivel);
-    grupos.SetString("CURSO", curso);
-    grupos.SetString("GRUPO", nomeGrupo);
-    grupos.SetString("MARCO", u"0");
-    grupos.SetString("DESCRIP", nomeCurso + u" / " + nomeGrupo);
-    grupos.SetString("CODGRUXADE", codGrupo);
-    grupos.SetString("CODCURSOXADE", codCurso);
-    grupos.SetString("NOMEGRUPOXADE", nomeGrupo);
-    grupos.SetString("NOMEABREVGRUPXADE", nomeAbrevGrupo);
-    grupos.SetString("NOMECURSOXADE", nomeCurso);
+    grupos.SetString(grupoFields.abrev, abbreviation);
+    grupos.SetString(grupoFields.turno, turno);
+    grupos.SetString(grupoFields.nivel, nivel);
+    grupos.SetString(grupoFields.curso, curso);
+    grupos.SetString(grupoFields.grupo, nomeGrupo);
+    grupos.SetString(grupoFields.marco, u"0");
+    grupos.SetString(grupoFields.descrip, nomeCurso + u" / " + nomeGrupo);
+    grupos.SetString(grupoFields.codGruXade, codGrupo);
+    grupos.SetString(grupoFields.codCursoXade, codCurso);
+    grupos.SetString(grupoFields.nomeGrupoXade, nomeGrupo);
+    grupos.SetString(grupoFields.nomeAbrevGrupXade, nomeAbrevGrupo);
+    grupos.SetString(grupoFields.nomeCursoXade, nomeCurso);
     grupos.Post();
     context.log.RowWritten(kGruposTable);
   }

@@ -28,10 +28,9 @@ class SubjectWriter {
       : context_(context),
         materias_(context.htemp, kMateriasTable),
         oferta_(context.htemp, kOfertaMateriasTable),
-        abbreviations_(SubjectCandidate) {
-    OpenNewTable(materias_, context.htemp, kMateriasTable, MateriasTableDef());
-    OpenNewTable(oferta_, context.htemp, kOfertaMateriasTable, OfertaMateriasTableDef());
-  }
+        materia_(OpenNewTable(materias_, context.htemp, kMateriasTable, MateriasTableDef())),
+        ofertada_(OpenNewTable(oferta_, context.htemp, kOfertaMateriasTable, OfertaMateriasTableDef())),
+        abbreviations_(SubjectCandidate) {}
 
   void SubjectLine(const XadeLine& line) {
     // Every field is read before anything is written, so a short line stores
@@ -53,24 +52,24 @@ class SubjectWriter {
       subject = subjectKeys_.Add(keyText);
       LogDeviation(context_.log, kMateriasTable, abbreviations_.LastDeviation(), subjectAbbreviations_.back());
       materias_.Append();
-      materias_.SetString("COD", subjectAbbreviations_.back());
-      materias_.SetString("CODLARGO", keyText);
-      materias_.SetString("NOMBRE", name);
-      materias_.SetBoolean("ESTAREA", false);
-      materias_.SetString("CODTAREA", codTarea);
-      materias_.SetString("CODLARGO2", keyText);
+      materias_.SetString(materia_.cod, subjectAbbreviations_.back());
+      materias_.SetString(materia_.codLargo, keyText);
+      materias_.SetString(materia_.nombre, name);
+      materias_.SetBoolean(materia_.esTarea, false);
+      materias_.SetString(materia_.codTarea, codTarea);
+      materias_.SetString(materia_.codLargo2, keyText);
       materias_.Post();
       context_.log.RowWritten(kMateriasTable);
     }
     oferta_.Append();
-    oferta_.SetString("COD", subjectAbbreviations_[*subject]);
-    oferta_.SetString("CODLARGO", keyText);
-    oferta_.SetString("NOMBRE", name);
-    oferta_.SetString("CODMATERIA", codMateria);
-    oferta_.SetString("CODCURSO", codCurso);
-    oferta_.SetBoolean("ESTAREA", false);
-    oferta_.SetString("CODTAREA", codTarea);
-    oferta_.SetString("ABREVXADE", abrevXade);
+    oferta_.SetString(ofertada_.cod, subjectAbbreviations_[*subject]);
+    oferta_.SetString(ofertada_.codLargo, keyText);
+    oferta_.SetString(ofertada_.nombre, name);
+    oferta_.SetString(ofertada_.codMateria, codMateria);
+    oferta_.SetString(ofertada_.codCurso, codCurso);
+    oferta_.SetBoolean(ofertada_.esTarea, false);
+    oferta_.SetString(ofertada_.codTarea, codTarea);
+    oferta_.SetString(ofertada_.abrevXade, abrevXade);
     oferta_.Post();
     context_.log.RowWritten(kOfertaMateriasTable);
   }
@@ -82,7 +81,7 @@ class SubjectWriter {
     const std::u16string& keyText = line.Field(1);
     const std::u16string& name = line.Field(2);
     const std::u16string stored = StoredText(code, kAbbreviationWidth);
-    if (materias_.Locate("COD", {stored})) {
+    if (materias_.Locate({materia_.cod}, {stored})) {
       context_.log.RowLeftOut(LeftOutReason::DuplicateActivity, line.file(), line.lineNumber(), code);
       return;
     }
@@ -90,20 +89,20 @@ class SubjectWriter {
       context_.log.AbbreviationDeviated(kMateriasTable, *reason, code, stored);
 
     materias_.Append();
-    materias_.SetString("COD", code);
-    materias_.SetString("CODLARGO", keyText);
-    materias_.SetString("NOMBRE", name);
-    materias_.SetBoolean("ESTAREA", true);
-    materias_.SetString("CODTAREA", code);
-    materias_.SetString("CODLARGO2", keyText);
+    materias_.SetString(materia_.cod, code);
+    materias_.SetString(materia_.codLargo, keyText);
+    materias_.SetString(materia_.nombre, name);
+    materias_.SetBoolean(materia_.esTarea, true);
+    materias_.SetString(materia_.codTarea, code);
+    materias_.SetString(materia_.codLargo2, keyText);
     materias_.Post();
     context_.log.RowWritten(kMateriasTable);
     oferta_.Append();
-    oferta_.SetString("COD", code);
-    oferta_.SetString("CODLARGO", keyText);
-    oferta_.SetString("NOMBRE", name);
-    oferta_.SetBoolean("ESTAREA", true);
-    oferta_.SetString("CODTAREA", code);
+    oferta_.SetString(ofertada_.cod, code);
+    oferta_.SetString(ofertada_.codLargo, keyText);
+    oferta_.SetString(ofertada_.nombre, name);
+    oferta_.SetBoolean(ofertada_.esTarea, true);
+    oferta_.SetString(ofertada_.codTarea, code);
     oferta_.Post();
     context_.log.RowWritten(kOfertaMateriasTable);
   }
@@ -140,6 +139,8 @@ class SubjectWriter {
   ImportStepContext& context_;
   dbf::Table materias_;
   dbf::Table oferta_;
+  MateriaFields materia_;
+  OfertaMateriaFields ofertada_;
   UsedAbbreviations abbreviations_;
   // Each subject key's abbreviation, by the key's number in subjectKeys_.
   TextSet subjectKeys_;
@@ -168,12 +169,13 @@ void ReadXeral(ImportStepContext& context, SubjectWriter& writer, const std::fil
   cursos.Open();
   RequireLayout(cursos, CursosTableDef());
   const int codeWidth = FieldWidth(CursosTableDef(), "CODCURSO");
+  const dbf::FieldIndex codCurso = cursos.Field("CODCURSO");
 
   reader.SkipLine();
   XadeLine line;
   while (reader.ReadLine(line)) {
     writer.ReportProgress(reader);
-    const bool imported = cursos.Locate("CODCURSO", {StoredText(line.Field(1), codeWidth)});
+    const bool imported = cursos.Locate({codCurso}, {StoredText(line.Field(1), codeWidth)});
     if (imported || line.Field(2) != u"0") {
       writer.SubjectLine(line);
     } else {
@@ -198,7 +200,8 @@ void ReadActividades(SubjectWriter& writer, const std::filesystem::path& file) {
 
 void LeerMaterias(ImportStepContext& context) {
   const auto centro = RequiredXadeFile(context, "materiasHorarioOfertaCentro.csv",
-                                       u"No existe archivo de Materias Centro (materiasHorarioOfertaCentro.CSV)");
+                                       u"No existe archivo de Materias Centro "
+                                       u"(materiasHorarioOfertaCentro.CSV)");
   if (!centro) return;
   // Opened before the tables are touched: an unreadable offer leaves the
   // tables of an earlier import as they were.
@@ -207,7 +210,8 @@ void LeerMaterias(ImportStepContext& context) {
   ReadCentro(writer, centroReader);
 
   const auto xeral = RequiredXadeFile(context, "materiasHorarioOfertaXeral.csv",
-                                      u"No existe archivo de Materias Generales (materiasHorarioOfertaXeral.CSV)");
+                                      u"No existe archivo de Materias Generales "
+                                      u"(materiasHorarioOfertaXeral.CSV)");
   if (!xeral) {
     writer.Close();
     return;

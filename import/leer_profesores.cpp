@@ -23,6 +23,9 @@ void WriteTeachers(ImportStepContext& context, XadeCsvReader& reader, dbf::Table
   // By a teacher's number in `present`: some line of theirs names a group.
   std::vector<bool> withGroup;
   UsedAbbreviations abbreviations(PrefixedNumber);
+  const dbf::FieldIndex abrevField = profesores.Field("ABREV");
+  const dbf::FieldIndex nombreField = profesores.Field("NOMBRE");
+  const dbf::FieldIndex empleadoField = profesores.Field("X_EMPLEADO");
   reader.SkipLine();
   XadeLine line;
   while (reader.ReadLine(line)) {
@@ -45,9 +48,9 @@ void WriteTeachers(ImportStepContext& context, XadeCsvReader& reader, dbf::Table
     const std::u16string abbreviation = abbreviations.Assign(own, NumberingPrefix(own));
     LogDeviation(context.log, kProfesoresTable, abbreviations.LastDeviation(), abbreviation);
     profesores.Append();
-    profesores.SetString("ABREV", abbreviation);
-    profesores.SetString("NOMBRE", name);
-    profesores.SetString("X_EMPLEADO", employee);
+    profesores.SetString(abrevField, abbreviation);
+    profesores.SetString(nombreField, name);
+    profesores.SetString(empleadoField, employee);
     profesores.Post();
     context.log.RowWritten(kProfesoresTable);
   }

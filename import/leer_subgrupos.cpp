@@ -1,7 +1,8 @@
 #include "import/leer_subgrupos.h"
 
-#include <iterator>
+#include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/dbf/table.h"
@@ -15,8 +16,16 @@ namespace ludaro {
 namespace {
 
 // What a subgroup row takes from its parent's row.
-constexpr const char* kCopiedFromParent[] = {
-    "TURNO", "NIVEL", "CURSO", "CODGRUXADE", "CODCURSOXADE", "NOMEGRUPOXADE", "NOMEABREVGRUPXADE", "NOMECURSOXADE"};
+std::array<dbf::FieldIndex, 8> CopiedFromParent(const GrupoFields& fields) {
+  return {fields.turno,
+          fields.nivel,
+          fields.curso,
+          fields.codGruXade,
+          fields.codCursoXade,
+          fields.nomeGrupoXade,
+          fields.nomeAbrevGrupXade,
+          fields.nomeCursoXade};
+}
 
 }  // namespace
 
@@ -35,24 +44,26 @@ void LeerSubgrupos(ImportStepContext& context) {
   grupos.SetExclusive(true);
   grupos.Open();
   RequireLayout(grupos, GruposTableDef());
+  const GrupoFields fields(grupos);
+  const auto copied = CopiedFromParent(fields);
 
   GroupAbbreviations abbreviations;
-  for (grupos.First(); !grupos.Eof(); grupos.Next()) abbreviations.Reserve(grupos.AsString("ABREV"));
+  for (grupos.First(); !grupos.Eof(); grupos.Next()) abbreviations.Reserve(grupos.AsString(fields.abrev));
 
   const int codeWidth = FieldWidth(GruposTableDef(), "CODGRUXADE");
-  std::vector<std::u16string> parent(std::size(kCopiedFromParent));
+  std::array<std::u16string, std::tuple_size_v<decltype(copied)>> parent;
   reader.SkipLine();
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)
       context.dialog.Progress(u"LeerSubgrupos", static_cast<std::uint64_t>(reader.LineNumber()));
-    if (!grupos.Locate("CODGRUXADE", {StoredText(line.Field(0), codeWidth)})) {
+    if (!grupos.Locate({fields.codGruXade}, {StoredText(line.Field(0), codeWidth)})) {
       context.log.RowLeftOut(LeftOutReason::ParentGroupNotFound, reader.DisplayName(), reader.LineNumber(),
                              line.Field(0));
       continue;
     }
-    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = grupos.AsString(kCopiedFromParent[i]);
-    const std::u16string parentAbbreviation = grupos.AsString("ABREV");
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = grupos.AsString(copied[i]);
+    const std::u16string parentAbbreviation = grupos.AsString(fields.abrev);
     const std::u16string& codSubgrupo = line.Field(1);
     const std::u16string& descripcion = line.Field(2);
     const std::u16string& nomeSubgrupo = line.Field(3);
@@ -61,14 +72,14 @@ void LeerSubgrupos(ImportStepContext& context) {
     LogDeviation(context.log, kGruposTable, abbreviations.LastDeviation(), abbreviation);
 
     grupos.Append();
-    grupos.SetString("ABREV", abbreviation);
-    for (std::size_t i = 0; i < parent.size(); ++i) grupos.SetString(kCopiedFromParent[i], parent[i]);
-    grupos.SetString("GRUPO", abbreviation.substr(abbreviation.size() - 1));
-    grupos.SetString("MARCO", u"0");
-    grupos.SetString("DESCRIP", descripcion + u" (" + nomeSubgrupo + u")");
-    grupos.SetString("CODSUBGRUXADE", codSubgrupo);
-    grupos.SetString("NOMESUBGRUXADE", nomeSubgrupo);
-    grupos.SetString("NOMEABREVSUBGRUXADE", nomeAbrevSubgrupo);
+    grupos.SetString(fields.abrev, abbreviation);
+    for (std::size_t i = 0; i < parent.size(); ++i) grupos.SetString(copied[i], parent[i]);
+    grupos.SetString(fields.grupo, abbreviation.substr(abbreviation.size() - 1));
+    grupos.SetString(fields.marco, u"0");
+    grupos.SetString(fields.descrip, descripcion + u" (" + nomeSubgrupo + u")");
+    grupos.SetString(fields.codSubgruXade, codSubgrupo);
+    grupos.SetString(fields.nomeSubgruXade, nomeSubgrupo);
+    grupos.SetString(fields.nomeAbrevSubgruXade, nomeAbrevSubgrupo);
     grupos.Post();
     context.log.RowWritten(kGruposTable);
   }

@@ -21,6 +21,24 @@ const dbf::TableDef& OfertaMateriasTableDef() {
   return definition;
 }
 
+MateriaFields::MateriaFields(const dbf::Table& table)
+    : cod(table.Field("COD")),
+      codLargo(table.Field("CODLARGO")),
+      nombre(table.Field("NOMBRE")),
+      esTarea(table.Field("ESTAREA")),
+      codTarea(table.Field("CODTAREA")),
+      codLargo2(table.Field("CODLARGO2")) {}
+
+OfertaMateriaFields::OfertaMateriaFields(const dbf::Table& table)
+    : cod(table.Field("COD")),
+      codLargo(table.Field("CODLARGO")),
+      nombre(table.Field("NOMBRE")),
+      codMateria(table.Field("CODMATERIA")),
+      codCurso(table.Field("CODCURSO")),
+      esTarea(table.Field("ESTAREA")),
+      codTarea(table.Field("CODTAREA")),
+      abrevXade(table.Field("ABREVXADE")) {}
+
 const dbf::TableDef& ProfesoresTableDef() {
   static const dbf::TableDef definition{
       {FieldDef::Text("ABREV", kAbbreviationWidth), FieldDef::Text("NOMBRE", 80), FieldDef::Text("DEPART", 40),

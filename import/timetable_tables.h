@@ -19,8 +19,19 @@ inline constexpr int kAbbreviationWidth = 10;
 
 // COD, CODLARGO, NOMBRE, ESTAREA, CODTAREA, CODLARGO2; no index.
 const dbf::TableDef& MateriasTableDef();
-// COD, CODLARGO, NOMBRE, CODMATERIA, CODCURSO, ESTAREA, CODTAREA, ABREVXADE; no index.
+// COD, CODLARGO, NOMBRE, CODMATERIA, CODCURSO, ESTAREA, CODTAREA, ABREVXADE; no
+// index.
 const dbf::TableDef& OfertaMateriasTableDef();
+// The fields of the two subject tables, found once per opening.
+struct MateriaFields {
+  explicit MateriaFields(const dbf::Table& table);
+  dbf::FieldIndex cod, codLargo, nombre, esTarea, codTarea, codLargo2;
+};
+struct OfertaMateriaFields {
+  explicit OfertaMateriaFields(const dbf::Table& table);
+  dbf::FieldIndex cod, codLargo, nombre, codMateria, codCurso, esTarea, codTarea, abrevXade;
+};
+
 // ABREV, NOMBRE, DEPART, DNI, EMAIL, X_EMPLEADO with the tag ABREV.
 const dbf::TableDef& ProfesoresTableDef();
 // ABREV, NOMBRE, EDIFICIO, MAXALUM, CODAULA; no index.
