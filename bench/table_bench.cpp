@@ -40,18 +40,27 @@ std::vector<std::int64_t> ShuffledNumbers(std::int64_t count, unsigned seed) {
   return numbers;
 }
 
+struct TeacherFields {
+  explicit TeacherFields(const Table& table)
+      : abrev(table.Field("ABREV")), nombre(table.Field("NOMBRE")), horas(table.Field("HORAS")) {}
+  ludaro::dbf::FieldIndex abrev, nombre, horas;
+};
+
+void AppendTeacher(Table& table, const TeacherFields& fields, std::int64_t n) {
+  table.Append();
+  table.SetString(fields.abrev, KeyOf(n));
+  table.SetString(fields.nombre, u"Profesora de Lingua Galega e Literatura");
+  table.SetInteger(fields.horas, n % 30);
+  table.Post();
+}
+
 void FillTable(const std::filesystem::path& folder, const std::vector<std::int64_t>& numbers) {
   Table table(folder, "BENCH");
   table.Create({{FieldDef::Text("ABREV", 10), FieldDef::Text("NOMBRE", 40), FieldDef::Integer("HORAS")}, {"ABREV"}});
   table.SetExclusive(true);
   table.Open();
-  for (std::int64_t n : numbers) {
-    table.Append();
-    table.SetString("ABREV", KeyOf(n));
-    table.SetString("NOMBRE", u"Profesora de Lingua Galega e Literatura");
-    table.SetInteger("HORAS", n % 30);
-    table.Post();
-  }
+  const TeacherFields fields(table);
+  for (std::int64_t n : numbers) AppendTeacher(table, fields, n);
   table.Close();
 }
 
@@ -76,8 +85,9 @@ void BM_LocateKeyed(benchmark::State& state) {
     Table table(folder, "BENCH");
     table.SetExclusive(true);
     table.Open();
+    const ludaro::dbf::FieldIndex abrev = table.Field("ABREV");
     for (const auto& key : keys) {
-      if (!table.Locate("ABREV", {key})) state.SkipWithError("a key was not found");
+      if (!table.Locate({abrev}, {key})) state.SkipWithError("a key was not found");
     }
     table.Close();
   }
@@ -95,13 +105,8 @@ void BM_AppendShared(benchmark::State& state) {
     Table table(folder, "SHARED");
     table.Create({{FieldDef::Text("ABREV", 10), FieldDef::Text("NOMBRE", 40), FieldDef::Integer("HORAS")}, {}});
     table.Open();
-    for (std::int64_t n = 0; n < state.range(0); ++n) {
-      table.Append();
-      table.SetString("ABREV", KeyOf(n));
-      table.SetString("NOMBRE", u"Profesora de Lingua Galega e Literatura");
-      table.SetInteger("HORAS", n % 30);
-      table.Post();
-    }
+    const TeacherFields fields(table);
+    for (std::int64_t n = 0; n < state.range(0); ++n) AppendTeacher(table, fields, n);
     table.Close();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -25,9 +25,11 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   table.Open();
 
   std::vector<std::string> shown;
+  std::vector<dbf::FieldIndex> columns;
   for (const auto& field : table.Fields()) {
     if (EngineReads(field.type)) {
       shown.push_back(field.name);
+      columns.push_back(table.Field(field.name));
     } else {
       notes << "note: " << table.path().string() << ": field " << field.name << " of type '" << field.type
             << "' is left out\n";
@@ -40,7 +42,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   for (table.First(); !table.Eof(); table.Next()) {
     ++dumped;
     try {
-      for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(shown[i]));
+      for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(columns[i]));
     } catch (const Error& error) {
       throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)",
                   error.file());

@@ -79,8 +79,8 @@ dbf::Table& Exportacion::plantilla() {
 void Exportacion::ReadRows() {
   dbf::Table& table = *wwTablePlantilla_;
   filas_.clear();
-  for (table.First(); !table.Eof(); table.Next())
-    filas_.push_back({table.AsInteger("HORA"), table.AsString("HORAINI"), table.AsString("HORAFIN")});
+  const PlantillaFields fields(table);
+  for (table.First(); !table.Eof(); table.Next()) filas_.push_back(fields.Read(table));
   table.First();
   posicion_ = 0;
 }
@@ -133,7 +133,7 @@ void Exportacion::GuardarFila() {
   table.Post();
   if (filaTocada_) log_->RowWritten(kPlantillaTable);
   filaTocada_ = false;
-  HoraPlantilla fila{table.AsInteger("HORA"), table.AsString("HORAINI"), table.AsString("HORAFIN")};
+  HoraPlantilla fila = PlantillaFields(table).Read(table);
   if (nueva) {
     filas_.push_back(std::move(fila));
     posicion_ = filas_.size() - 1;

@@ -80,9 +80,11 @@ std::filesystem::path EscribirHorarioCsv(dbf::Table& horario, const std::filesys
                                platform::Disposition::CreateAlways);
       temporaryCreated = true;
       BlockWriter writer(file);
-      std::vector<std::u16string> fields(std::size(kLineFields));
+      std::vector<dbf::FieldIndex> columns;
+      for (const char* name : kLineFields) columns.push_back(horario.Field(name));
+      std::vector<std::u16string> fields(columns.size());
       for (horario.First(); !horario.Eof(); horario.Next()) {
-        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = horario.AsString(kLineFields[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = horario.AsString(columns[i]);
         writer.Write(HorarioCsvLine(fields, codePage));
       }
       writer.Finish();

@@ -29,11 +29,49 @@ struct Grupo {
   std::u16string codCurso;
 };
 
-Grupo FindGrupo(dbf::Table& grupos, const std::u16string& codGrupo) {
-  if (!grupos.Locate("ABREV", {codGrupo})) return {};
-  std::u16string texto = grupos.AsString("NOMEABREVSUBGRUXADE");
-  if (texto.empty()) texto = grupos.AsString("NOMEABREVGRUPXADE");
-  return {std::move(texto), grupos.AsString("CODCURSOXADE")};
+// The fields the timetable's lines are made of, found once in each table.
+struct Fields {
+  Fields(const HorarioFuentes& fuentes, const dbf::Table& horario)
+      : dia(fuentes.soluc.Field("DIA")),
+        hora(fuentes.soluc.Field("HORA")),
+        sesiones(fuentes.soluc.Field("SESIONES")),
+        asig(fuentes.soluc.Field("ASIG")),
+        aula(fuentes.soluc.Field("AULA")),
+        prof(fuentes.soluc.Field("PROF")),
+        codGrupo(fuentes.soluc.Field("CODGRUPO")),
+        profesorNombre(fuentes.profesores.Field("NOMBRE")),
+        grupoAbrev(fuentes.grupos.Field("ABREV")),
+        grupoSubgrupo(fuentes.grupos.Field("NOMEABREVSUBGRUXADE")),
+        grupoGrupo(fuentes.grupos.Field("NOMEABREVGRUPXADE")),
+        grupoCurso(fuentes.grupos.Field("CODCURSOXADE")),
+        asignaturaCod(fuentes.asignaturas.Field("COD")),
+        asignaturaCurso(fuentes.asignaturas.Field("CODCURSO")),
+        asignaturaXade(fuentes.asignaturas.Field("ABREVXADE")),
+        diaHorasDia(fuentes.diasHoras.Field("DIA")),
+        diaHorasHora(fuentes.diasHoras.Field("HORA")),
+        diaHorasDesde(fuentes.diasHoras.Field("HORADESDE")),
+        nlin(horario.Field("NLIN")),
+        diaSem(horario.Field("DIASEM")),
+        horaIni(horario.Field("HORAINI")),
+        grupoSubgru(horario.Field("GRUPO_SUBGRU")),
+        materia(horario.Field("MATERIA")),
+        profesor(horario.Field("PROFESOR")),
+        reservado(horario.Field("RESERVADO")),
+        horarioAula(horario.Field("AULA")) {}
+  // SOLUC
+  dbf::FieldIndex dia, hora, sesiones, asig, aula, prof, codGrupo;
+  // the teachers, groups, subjects and DIASHORAST
+  dbf::FieldIndex profesorNombre, grupoAbrev, grupoSubgrupo, grupoGrupo, grupoCurso, asignaturaCod, asignaturaCurso,
+      asignaturaXade, diaHorasDia, diaHorasHora, diaHorasDesde;
+  // the timetable written
+  dbf::FieldIndex nlin, diaSem, horaIni, grupoSubgru, materia, profesor, reservado, horarioAula;
+};
+
+Grupo FindGrupo(dbf::Table& grupos, const Fields& fields, const std::u16string& codGrupo) {
+  if (!grupos.Locate({fields.grupoAbrev}, {codGrupo})) return {};
+  std::u16string texto = grupos.AsString(fields.grupoSubgrupo);
+  if (texto.empty()) texto = grupos.AsString(fields.grupoGrupo);
+  return {std::move(texto), grupos.AsString(fields.grupoCurso)};
 }
 
 // "HH:MM" (or "H:MM") as minutes after midnight; nothing for any other text.
@@ -85,13 +123,16 @@ std::vector<std::u16string> LeerHorasInicio(const std::filesystem::path& htemp, 
   std::optional<int> lastStart;
   std::optional<int> lastEnd;
   long lastRecord = 0;
+  const dbf::FieldIndex horaIni = plantilla.Field("HORAINI");
+  const dbf::FieldIndex horaFin = plantilla.Field("HORAFIN");
+  const dbf::FieldIndex hora = plantilla.Field("HORA");
   for (plantilla.First(); !plantilla.Eof(); plantilla.Next()) {
-    horas.push_back(plantilla.AsString("HORAINI"));
+    horas.push_back(plantilla.AsString(horaIni));
     const auto start = MinutesOf(horas.back());
-    const auto end = MinutesOf(plantilla.AsString("HORAFIN"));
+    const auto end = MinutesOf(plantilla.AsString(horaFin));
     const auto record = static_cast<long>(plantilla.RecNo());
     if (start && ((lastStart && *start <= *lastStart) || (lastEnd && *start < *lastEnd)))
-      log.DataWarned(DataWarning::TemplateOutOfOrder, file, record, plantilla.AsString("HORA"), horas.back(), {},
+      log.DataWarned(DataWarning::TemplateOutOfOrder, file, record, plantilla.AsString(hora), horas.back(), {},
                      lastRecord);
     // An hour without a time of its own is passed over, not compared.
     if (start) {
@@ -111,38 +152,39 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
   std::uint64_t lineas = 0;
   std::uint64_t filas = 0;
   std::vector<std::u16string> inicios;
+  const Fields fields(fuentes, horario);
   for (soluc.First(); !soluc.Eof(); soluc.Next()) {
     if (++filas % kProgressRows == 0) dialog.Progress(u"Horario", filas);
-    const std::int64_t dia = soluc.AsInteger("DIA");
+    const std::int64_t dia = soluc.AsInteger(fields.dia);
     if (dia == 0) {
       log.RowLeftOut(LeftOutReason::UnplacedSession, solucFile, static_cast<long>(soluc.RecNo()),
-                     soluc.AsString("ASIG"));
+                     soluc.AsString(fields.asig));
       continue;
     }
 
-    const std::u16string asignatura = soluc.AsString("ASIG");
-    const std::u16string aula = soluc.AsString("AULA");
+    const std::u16string asignatura = soluc.AsString(fields.asig);
+    const std::u16string aula = soluc.AsString(fields.aula);
     const std::u16string nombreDia = NombreDia(dia);
-    const std::int64_t h = soluc.AsInteger("HORA");
+    const std::int64_t h = soluc.AsInteger(fields.hora);
 
-    const std::u16string prof = soluc.AsString("PROF");
+    const std::u16string prof = soluc.AsString(fields.prof);
     if (!fuentes.profesores.FindKey({prof})) {
       log.RowLeftOut(LeftOutReason::UnknownTeacher, solucFile, static_cast<long>(soluc.RecNo()), prof);
       continue;
     }
-    const std::u16string profesor = fuentes.profesores.AsString("NOMBRE");
+    const std::u16string profesor = fuentes.profesores.AsString(fields.profesorNombre);
 
-    const std::int64_t n = soluc.AsInteger("SESIONES");
-    const auto nDecSesiones = static_cast<float>(soluc.AsFloat("SESIONES"));
-    const auto nDecHora = static_cast<float>(soluc.AsFloat("HORA"));
+    const std::int64_t n = soluc.AsInteger(fields.sesiones);
+    const auto nDecSesiones = static_cast<float>(soluc.AsFloat(fields.sesiones));
+    const auto nDecHora = static_cast<float>(soluc.AsFloat(fields.hora));
 
-    const Grupo grupo = FindGrupo(fuentes.grupos, soluc.AsString("CODGRUPO"));
-    if (!fuentes.asignaturas.Locate("COD;CODCURSO", {asignatura, grupo.codCurso})) {
+    const Grupo grupo = FindGrupo(fuentes.grupos, fields, soluc.AsString(fields.codGrupo));
+    if (!fuentes.asignaturas.Locate({fields.asignaturaCod, fields.asignaturaCurso}, {asignatura, grupo.codCurso})) {
       log.RowLeftOut(LeftOutReason::UnknownSubject, solucFile, static_cast<long>(soluc.RecNo()),
                      asignatura + u", curso " + grupo.codCurso);
       continue;
     }
-    const std::u16string materia = fuentes.asignaturas.AsString("ABREVXADE");
+    const std::u16string materia = fuentes.asignaturas.AsString(fields.asignaturaXade);
 
     inicios.clear();
     if (nDecSesiones - std::trunc(nDecSesiones) == 0.0f) {
@@ -151,7 +193,7 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
         if (position < 0 || position >= static_cast<std::int64_t>(horasInicio.size())) {
           log.DataWarned(DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()),
                          Decimal(position + 1),
-                         u"materia " + asignatura + u", grupo " + soluc.AsString("CODGRUPO") +
+                         u"materia " + asignatura + u", grupo " + soluc.AsString(fields.codGrupo) +
                              u": la plantilla no tiene esa hora",
                          {}, 0);
           throw Error("List index out of bounds (" + std::to_string(position) + ")", soluc.path().string(),
@@ -163,29 +205,31 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
       std::u16string inicio;
       bool found = false;
       if (const auto slot = SlotOfFractionalBlock(nDecHora)) {
-        found = fuentes.diasHoras.Locate("DIA;HORA", {Decimal(dia), Decimal(*slot)});
-        if (found) inicio = fuentes.diasHoras.AsString("HORADESDE");
+        found = fuentes.diasHoras.Locate({fields.diaHorasDia, fields.diaHorasHora}, {Decimal(dia), Decimal(*slot)});
+        if (found) inicio = fuentes.diasHoras.AsString(fields.diaHorasDesde);
       }
       // Its line is written all the same, with no start time.
       if (!found)
         log.DataWarned(DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()),
-                       soluc.AsString("HORA"),
-                       u"materia " + asignatura + u", grupo " + soluc.AsString("CODGRUPO") + u", día " + Decimal(dia) +
-                           u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin hora de inicio",
+                       soluc.AsString(fields.hora),
+                       u"materia " + asignatura + u", grupo " + soluc.AsString(fields.codGrupo) + u", día " +
+                           Decimal(dia) +
+                           u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin "
+                           u"hora de inicio",
                        {}, 0);
       inicios.push_back(std::move(inicio));
     }
 
     for (const auto& inicio : inicios) {
       horario.Append();
-      horario.SetInteger("NLIN", static_cast<std::int64_t>(++lineas));
-      horario.SetString("DIASEM", nombreDia);
-      horario.SetString("HORAINI", inicio);
-      horario.SetString("GRUPO_SUBGRU", grupo.texto);
-      horario.SetString("MATERIA", materia);
-      horario.SetString("PROFESOR", profesor);
-      horario.SetString("RESERVADO", u"");
-      horario.SetString("AULA", aula);
+      horario.SetInteger(fields.nlin, static_cast<std::int64_t>(++lineas));
+      horario.SetString(fields.diaSem, nombreDia);
+      horario.SetString(fields.horaIni, inicio);
+      horario.SetString(fields.grupoSubgru, grupo.texto);
+      horario.SetString(fields.materia, materia);
+      horario.SetString(fields.profesor, profesor);
+      horario.SetString(fields.reservado, u"");
+      horario.SetString(fields.horarioAula, aula);
       horario.Post();
       log.RowWritten(kHorarioTable);
     }

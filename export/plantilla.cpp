@@ -21,12 +21,12 @@ std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& h
   return platform::FindFileIgnoringCase(htemp / (std::string(table) + ".DBF"));
 }
 
-void AppendHour(dbf::Table& plantilla, std::int64_t hora, std::u16string_view horaIni, std::u16string_view horaFin,
-                RunLog& log) {
+void AppendHour(dbf::Table& plantilla, const PlantillaFields& fields, std::int64_t hora, std::u16string_view horaIni,
+                std::u16string_view horaFin, RunLog& log) {
   plantilla.Append();
-  plantilla.SetInteger("HORA", hora);
-  plantilla.SetString("HORAINI", horaIni);
-  plantilla.SetString("HORAFIN", horaFin);
+  plantilla.SetInteger(fields.hora, hora);
+  plantilla.SetString(fields.horaIni, horaIni);
+  plantilla.SetString(fields.horaFin, horaFin);
   plantilla.Post();
   log.RowWritten(kPlantillaTable);
 }
@@ -38,6 +38,13 @@ const dbf::TableDef& PlantillaTableDef() {
       {dbf::FieldDef::Integer("HORA"), dbf::FieldDef::Text("HORAINI", 5), dbf::FieldDef::Text("HORAFIN", 5)},
       {kPlantillaTag}};
   return definition;
+}
+
+PlantillaFields::PlantillaFields(const dbf::Table& plantilla)
+    : hora(plantilla.Field("HORA")), horaIni(plantilla.Field("HORAINI")), horaFin(plantilla.Field("HORAFIN")) {}
+
+HoraPlantilla PlantillaFields::Read(const dbf::Table& plantilla) const {
+  return {plantilla.AsInteger(hora), plantilla.AsString(horaIni), plantilla.AsString(horaFin)};
 }
 
 std::vector<HoraPlantilla> HorasPorDefecto() {
@@ -63,18 +70,24 @@ OrigenPlantilla PrepararPlantilla(const std::filesystem::path& htemp, dbf::Table
   dbf::Table plantilla(htemp, kPlantillaTable);
   plantilla.Create(PlantillaTableDef());
   plantilla.Open();
+  const PlantillaFields fields(plantilla);
   OrigenPlantilla origen = OrigenPlantilla::PorDefecto;
   if (ExistingFile(htemp, "DIASHORAST")) {
     if (!diasHoras.Active()) diasHoras.Open();
     RequireDiasHorasLayout(diasHoras);
+    const dbf::FieldIndex dia = diasHoras.Field("DIA");
+    const dbf::FieldIndex hora = diasHoras.Field("HORA");
+    const dbf::FieldIndex desde = diasHoras.Field("HORADESDE");
+    const dbf::FieldIndex hasta = diasHoras.Field("HORAHASTA");
     for (diasHoras.First(); !diasHoras.Eof(); diasHoras.Next()) {
-      if (diasHoras.AsString("DIA") != u"1") continue;
-      AppendHour(plantilla, diasHoras.AsInteger("HORA"), diasHoras.AsString("HORADESDE"),
-                 diasHoras.AsString("HORAHASTA"), log);
+      if (diasHoras.AsString(dia) != u"1") continue;
+      AppendHour(plantilla, fields, diasHoras.AsInteger(hora), diasHoras.AsString(desde), diasHoras.AsString(hasta),
+                 log);
     }
     origen = OrigenPlantilla::DiasHoras;
   } else {
-    for (const auto& hour : HorasPorDefecto()) AppendHour(plantilla, hour.hora, hour.horaIni, hour.horaFin, log);
+    for (const auto& hour : HorasPorDefecto())
+      AppendHour(plantilla, fields, hour.hora, hour.horaIni, hour.horaFin, log);
   }
   plantilla.Close();
   return origen;

@@ -29,6 +29,14 @@ struct HoraPlantilla {
   std::u16string horaFin;
 };
 
+// The fields of the template, found once per opening.
+struct PlantillaFields {
+  explicit PlantillaFields(const dbf::Table& plantilla);
+  // The current row (or the one being edited).
+  HoraPlantilla Read(const dbf::Table& plantilla) const;
+  dbf::FieldIndex hora, horaIni, horaFin;
+};
+
 // Hours 1 to 20 from 08:00, the last four after midnight.
 std::vector<HoraPlantilla> HorasPorDefecto();
 

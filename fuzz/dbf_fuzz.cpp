@@ -31,12 +31,13 @@ void Write(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 void ReadAll(ludaro::dbf::Table& table) {
-  const auto fields = table.Fields();
+  std::vector<ludaro::dbf::FieldIndex> fields;
+  for (const auto& field : table.Fields()) fields.push_back(table.Field(field.name));
   for (table.First(); !table.Eof(); table.Next()) {
-    for (const auto& field : fields) {
+    for (const auto field : fields) {
       try {
-        (void)table.Value(field.name);
-        (void)table.AsInteger(field.name);
+        (void)table.Value(field);
+        (void)table.AsInteger(field);
       } catch (const ludaro::Error&) {
       }
     }

@@ -236,10 +236,11 @@ void CheckTable(const std::filesystem::path& dbfFile, const std::string& bytes, 
   {
     ludaro::dbf::Table table(folder, name);
     table.Open();
-    const auto fields = table.Fields();
+    std::vector<ludaro::dbf::FieldIndex> fields;
+    for (const auto& field : table.Fields()) fields.push_back(table.Field(field.name));
     for (table.First(); !table.Eof(); table.Next()) {
       live.insert(table.RecNo());
-      for (const auto& field : fields) (void)table.Value(field.name);
+      for (const auto field : fields) (void)table.Value(field);
     }
   }
   if (bytes.size() <= kProductionIndexFlag || bytes[kProductionIndexFlag] != 1) return;
@@ -250,7 +251,8 @@ void CheckTable(const std::filesystem::path& dbfFile, const std::string& bytes, 
     ludaro::dbf::Table table(folder, name);
     table.SetIndexName(tag.name);
     table.Open();
-    // An index lists deleted rows too, as dBase keeps them; readers pass over them.
+    // An index lists deleted rows too, as dBase keeps them; readers pass over
+    // them.
     std::vector<std::uint32_t> listed;
     for (const auto row : ludaro::dbf::ReadMdxRecordOrder(mdx, tag.name))
       if (live.count(row) != 0) listed.push_back(row);
@@ -302,7 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.twice) Import(options, coding, everyCountedFileThere);
     CheckTables(savedCoding);
   } catch (const ludaro::Error&) {
-    // A table of ours that the engine refuses, or an error from outside the session.
+    // A table of ours that the engine refuses, or an error from outside the
+    // session.
     std::abort();
   }
 

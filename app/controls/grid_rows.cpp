@@ -14,10 +14,12 @@ void GridRows::Reload() {
   if (!table_.Active()) return;
   recNos_ = table_.RecNosInOrder();
   texts_.reserve(recNos_.size());
+  std::vector<dbf::FieldIndex> columns;
+  for (const auto& field : fields_) columns.push_back(table_.Field(field));
   for (std::uint32_t recNo : recNos_) {
     std::vector<std::u16string> row;
-    row.reserve(fields_.size());
-    for (const auto& field : fields_) row.push_back(table_.StringAt(recNo, field));
+    row.reserve(columns.size());
+    for (const dbf::FieldIndex column : columns) row.push_back(table_.StringAt(recNo, column));
     texts_.push_back(std::move(row));
   }
 }
