@@ -86,7 +86,7 @@ class Table::Impl {
       throw Error("Folder does not exist: " + folder_.string(), folder_.string());
   }
 
-  // ------------------------------------------------------------- create (table.cpp)
+  // ------------------------------------------------------------- create (table_create.cpp)
 
   void Create(const TableDef& definition);
   DbfHeader NewHeader(const TableDef& definition) const;
