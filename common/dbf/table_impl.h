@@ -96,7 +96,7 @@ class Table::Impl {
   static std::filesystem::path MdxPathFor(const std::filesystem::path& dbf);
   static MdxTag TagFor(const FieldDescriptor& field);
 
-  // ------------------------------------------------------------- open, close and replacement (table.cpp)
+  // ------------------------------------------------------------- open, close and replacement (table_open.cpp)
 
   struct Replacement {
     std::filesystem::path dbf;
