@@ -1,8 +1,11 @@
 #pragma once
 
 // Table::Impl, the state of an open table and its logic, declared here so
-// that the parts of that logic can live in files of their own. Nothing
-// outside common/dbf/table*.cpp needs it.
+// that the parts of that logic live in files of their own: table_create.cpp
+// makes new tables, table_open.cpp opens, closes and replaces them,
+// table_edit.cpp appends, changes and deletes rows, and table.cpp moves the
+// cursor, searches, and reads and sets fields. Nothing outside
+// common/dbf/table*.cpp needs it.
 
 #include <algorithm>
 #include <cctype>
@@ -193,7 +196,7 @@ class Table::Impl {
     eof_ = false;
   }
 
-  // ------------------------------------------------------------- editing (table.cpp)
+  // ------------------------------------------------------------- editing (table_edit.cpp)
 
   bool Editing() const { return state_ == State::Edit || state_ == State::Insert; }
 
