@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,34 +22,6 @@ namespace ludaro::dbf {
 using namespace table_internal;
 
 namespace {
-
-// The blanks of the "C" locale, without a call per character: every field
-// name a step gives passes through here.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimView(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
-
-// Binary order of these 8 bytes is the numeric order of the doubles.
-std::string OrderedNumberKey(double value) {
-  if (value == 0) value = 0;
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  bits = (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
-  std::string key(8, '\0');
-  for (int i = 0; i < 8; ++i) key[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
-  return key;
-}
-
-std::string StripTrailingBlanks(std::string_view bytes) {
-  while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.remove_suffix(1);
-  return std::string(bytes);
-}
 
 std::string Describe(const FieldValue& value) {
   struct Visitor {
@@ -74,26 +45,11 @@ Table::Impl::Impl(std::filesystem::path folder, std::string name) : folder_(std:
 
 // ------------------------------------------------------------- indexes
 
-// The field a tag's expression names, or npos when it is anything else.
-std::size_t Table::Impl::FieldOfTagOrNone(const MdxTag& tag) const {
-  const std::string expression = Trim(tag.expression);
-  return FindField(expression);
-}
-
 std::size_t Table::Impl::FieldOfTag(const MdxTag& tag) const {
   const std::size_t field = FieldOfTagOrNone(tag);
   if (field == npos)
     Fail("index tag " + tag.name + " uses the expression '" + tag.expression + "', which is not supported");
   return field;
-}
-
-// Ludaro can keep a tag up to date when it is a plain ascending tag on one
-// field whose values it can turn into keys.
-bool Table::Impl::Maintainable(const MdxTag& tag) const {
-  const std::size_t field = FieldOfTagOrNone(tag);
-  if (field == npos || tag.descending || tag.unique || tag.hasFilter) return false;
-  const char type = header_.fields[field].type;
-  return (type == 'C' && tag.keyType == 'C') || (IsNumericType(type) && tag.keyType == 'N');
 }
 
 void Table::Impl::SelectIndex() {
@@ -130,20 +86,6 @@ double Table::Impl::NumberOrZero(std::string_view row, std::size_t field) const 
   }
 }
 
-// One component of a lookup key: the stored value as compared by Locate.
-std::string Table::Impl::StoredLookupPart(std::string_view row, std::size_t field) const {
-  const auto& descriptor = header_.fields[field];
-  if (IsNumericType(descriptor.type)) {
-    try {
-      return OrderedNumberKey(DecodeNumber(FieldBytes(row, field)).value_or(0.0));
-    } catch (const Error&) {
-      return "\xFF";  // matches no value
-    }
-  }
-  if (descriptor.type == 'L') return DecodeLogical(FieldBytes(row, field)[0]).value_or(false) ? "T" : "F";
-  return StripTrailingBlanks(FieldBytes(row, field));
-}
-
 std::string Table::Impl::ValueLookupPart(std::size_t field, const FieldValue& value) const {
   const auto& descriptor = header_.fields[field];
   if (IsNumericType(descriptor.type)) {
@@ -167,42 +109,6 @@ std::u16string Table::Impl::TextOf(const FieldValue& value) {
   if (auto number = std::get_if<double>(&value)) return Utf8ToU16(ShortestDecimal(*number));
   if (auto flag = std::get_if<bool>(&value)) return *flag ? u"T" : u"F";
   return {};
-}
-
-std::string Table::Impl::StoredLookupKey(std::string_view row, const std::vector<std::size_t>& fields) const {
-  std::string key;
-  for (std::size_t field : fields) AppendPart(key, StoredLookupPart(row, field));
-  return key;
-}
-
-Table::Impl::Lookup& Table::Impl::LookupFor(const std::vector<std::size_t>& fields) {
-  // A table is looked up on one or two sets of fields, so a row's worth of
-  // work goes into finding the lookup rather than naming it.
-  for (Lookup& lookup : lookups_)
-    if (lookup.fields == fields) return lookup;
-  Lookup& lookup = lookups_.emplace_back(*this, fields);
-  lookup.index.Reserve(liveCount_);
-  rows_.Scan([&lookup, this](std::uint32_t row, std::string_view bytes) {
-    if (bytes[0] != kDeletedFlag) lookup.index.Insert(StoredLookupKey(bytes, lookup.fields), row);
-  });
-  return lookup;
-}
-
-// ------------------------------------------------------------- rows
-
-std::size_t Table::Impl::FindField(std::string_view name) const {
-  for (std::size_t i = 0; i < header_.fields.size(); ++i)
-    if (header_.fields[i].name == name) return i;
-  for (std::size_t i = 0; i < header_.fields.size(); ++i)
-    if (EqualsIgnoringCase(header_.fields[i].name, name)) return i;
-  return npos;
-}
-
-std::size_t Table::Impl::RequireField(std::string_view name) const {
-  RequireOpen();
-  const std::size_t field = FindField(TrimView(name));
-  if (field == npos) Fail("field '" + std::string(name) + "' not found");
-  return field;
 }
 
 // ------------------------------------------------------------- cursor

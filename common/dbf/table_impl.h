@@ -6,10 +6,16 @@
 // table_edit.cpp appends, changes and deletes rows, and table.cpp moves the
 // cursor, searches, and reads and sets fields. Nothing outside
 // common/dbf/table*.cpp needs it.
+//
+// The members called for every row or field (finding a field by name, the
+// check before an append, building lookup keys, a row's bytes) are defined
+// here, inline: as calls into another file they made appends and locates a
+// few per cent slower.
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "common/dbf/dbf_header.h"
+#include "common/dbf/field_codec.h"
 #include "common/dbf/mdx_file.h"
 #include "common/dbf/record_index.h"
 #include "common/dbf/row_store.h"
@@ -46,7 +53,35 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The blanks of the "C" locale, without a call per character: every field
+// name a step gives passes through here.
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+inline std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+inline std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
 inline bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
+
+// Binary order of these 8 bytes is the numeric order of the doubles.
+inline std::string OrderedNumberKey(double value) {
+  if (value == 0) value = 0;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits = (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
+  std::string key(8, '\0');
+  for (int i = 0; i < 8; ++i) key[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+  return key;
+}
+
+inline std::string StripTrailingBlanks(std::string_view bytes) {
+  while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.remove_suffix(1);
+  return std::string(bytes);
+}
 
 [[noreturn]] void ThrowOpenError(const platform::OpenError& error, const std::filesystem::path& path);
 
@@ -123,13 +158,41 @@ class Table::Impl {
 
   // ------------------------------------------------------------- indexes (table.cpp)
 
-  std::size_t FieldOfTagOrNone(const MdxTag& tag) const;
+  // The field a tag's expression names, or npos when it is anything else.
+  std::size_t FieldOfTagOrNone(const MdxTag& tag) const {
+    const std::string expression = table_internal::Trim(tag.expression);
+    return FindField(expression);
+  }
+
   std::size_t FieldOfTag(const MdxTag& tag) const;
-  bool Maintainable(const MdxTag& tag) const;
+
+  // Ludaro can keep a tag up to date when it is a plain ascending tag on one
+  // field whose values it can turn into keys.
+  bool Maintainable(const MdxTag& tag) const {
+    const std::size_t field = FieldOfTagOrNone(tag);
+    if (field == npos || tag.descending || tag.unique || tag.hasFilter) return false;
+    const char type = header_.fields[field].type;
+    return (type == 'C' && tag.keyType == 'C') || (table_internal::IsNumericType(type) && tag.keyType == 'N');
+  }
+
   void SelectIndex();
   std::string OrderKey(std::string_view row, std::size_t field) const;
   double NumberOrZero(std::string_view row, std::size_t field) const;
-  std::string StoredLookupPart(std::string_view row, std::size_t field) const;
+
+  // One component of a lookup key: the stored value as compared by Locate.
+  std::string StoredLookupPart(std::string_view row, std::size_t field) const {
+    const auto& descriptor = header_.fields[field];
+    if (table_internal::IsNumericType(descriptor.type)) {
+      try {
+        return table_internal::OrderedNumberKey(DecodeNumber(FieldBytes(row, field)).value_or(0.0));
+      } catch (const Error&) {
+        return "\xFF";  // matches no value
+      }
+    }
+    if (descriptor.type == 'L') return DecodeLogical(FieldBytes(row, field)[0]).value_or(false) ? "T" : "F";
+    return table_internal::StripTrailingBlanks(FieldBytes(row, field));
+  }
+
   std::string ValueLookupPart(std::size_t field, const FieldValue& value) const;
   static std::u16string TextOf(const FieldValue& value);
 
@@ -139,7 +202,11 @@ class Table::Impl {
     key += part;
   }
 
-  std::string StoredLookupKey(std::string_view row, const std::vector<std::size_t>& fields) const;
+  std::string StoredLookupKey(std::string_view row, const std::vector<std::size_t>& fields) const {
+    std::string key;
+    for (std::size_t field : fields) AppendPart(key, StoredLookupPart(row, field));
+    return key;
+  }
 
   struct Lookup {
     Lookup(const Impl& table, std::vector<std::size_t> lookupFields)
@@ -152,7 +219,18 @@ class Table::Impl {
     LookupIndex index;
   };
 
-  Lookup& LookupFor(const std::vector<std::size_t>& fields);
+  Lookup& LookupFor(const std::vector<std::size_t>& fields) {
+    // A table is looked up on one or two sets of fields, so a row's worth of
+    // work goes into finding the lookup rather than naming it.
+    for (Lookup& lookup : lookups_)
+      if (lookup.fields == fields) return lookup;
+    Lookup& lookup = lookups_.emplace_back(*this, fields);
+    lookup.index.Reserve(liveCount_);
+    rows_.Scan([&lookup, this](std::uint32_t row, std::string_view bytes) {
+      if (bytes[0] != table_internal::kDeletedFlag) lookup.index.Insert(StoredLookupKey(bytes, lookup.fields), row);
+    });
+    return lookup;
+  }
 
   // ------------------------------------------------------------- rows
 
@@ -167,8 +245,20 @@ class Table::Impl {
 
   bool IsDeleted(std::uint32_t row) const { return RowBytes(row)[0] == table_internal::kDeletedFlag; }
 
-  std::size_t FindField(std::string_view name) const;
-  std::size_t RequireField(std::string_view name) const;
+  std::size_t FindField(std::string_view name) const {
+    for (std::size_t i = 0; i < header_.fields.size(); ++i)
+      if (header_.fields[i].name == name) return i;
+    for (std::size_t i = 0; i < header_.fields.size(); ++i)
+      if (table_internal::EqualsIgnoringCase(header_.fields[i].name, name)) return i;
+    return npos;
+  }
+
+  std::size_t RequireField(std::string_view name) const {
+    RequireOpen();
+    const std::size_t field = FindField(table_internal::TrimView(name));
+    if (field == npos) Fail("field '" + std::string(name) + "' not found");
+    return field;
+  }
 
   void RequireOpen() const {
     if (!file_) Fail("the table is not open");
