@@ -51,27 +51,9 @@ class SubjectWriter {
       subjectAbbreviations_.push_back(abbreviations_.Assign(base, base));
       subject = subjectKeys_.Add(keyText);
       LogDeviation(context_.log, kMateriasTable, abbreviations_.LastDeviation(), subjectAbbreviations_.back());
-      materias_.Append();
-      materias_.SetString(materia_.cod, subjectAbbreviations_.back());
-      materias_.SetString(materia_.codLargo, keyText);
-      materias_.SetString(materia_.nombre, name);
-      materias_.SetBoolean(materia_.esTarea, false);
-      materias_.SetString(materia_.codTarea, codTarea);
-      materias_.SetString(materia_.codLargo2, keyText);
-      materias_.Post();
-      context_.log.RowWritten(kMateriasTable);
+      AppendMateria({subjectAbbreviations_.back(), keyText, name, false, codTarea});
     }
-    oferta_.Append();
-    oferta_.SetString(ofertada_.cod, subjectAbbreviations_[*subject]);
-    oferta_.SetString(ofertada_.codLargo, keyText);
-    oferta_.SetString(ofertada_.nombre, name);
-    oferta_.SetString(ofertada_.codMateria, codMateria);
-    oferta_.SetString(ofertada_.codCurso, codCurso);
-    oferta_.SetBoolean(ofertada_.esTarea, false);
-    oferta_.SetString(ofertada_.codTarea, codTarea);
-    oferta_.SetString(ofertada_.abrevXade, abrevXade);
-    oferta_.Post();
-    context_.log.RowWritten(kOfertaMateriasTable);
+    AppendOferta({subjectAbbreviations_[*subject], keyText, name, false, codTarea}, codMateria, codCurso, abrevXade);
   }
 
   // An activity whose code a subject or an earlier activity already holds,
@@ -88,23 +70,9 @@ class SubjectWriter {
     if (const auto reason = StoringDeviation(code, stored, kAbbreviationWidth))
       context_.log.AbbreviationDeviated(kMateriasTable, *reason, code, stored);
 
-    materias_.Append();
-    materias_.SetString(materia_.cod, code);
-    materias_.SetString(materia_.codLargo, keyText);
-    materias_.SetString(materia_.nombre, name);
-    materias_.SetBoolean(materia_.esTarea, true);
-    materias_.SetString(materia_.codTarea, code);
-    materias_.SetString(materia_.codLargo2, keyText);
-    materias_.Post();
-    context_.log.RowWritten(kMateriasTable);
-    oferta_.Append();
-    oferta_.SetString(ofertada_.cod, code);
-    oferta_.SetString(ofertada_.codLargo, keyText);
-    oferta_.SetString(ofertada_.nombre, name);
-    oferta_.SetBoolean(ofertada_.esTarea, true);
-    oferta_.SetString(ofertada_.codTarea, code);
-    oferta_.Post();
-    context_.log.RowWritten(kOfertaMateriasTable);
+    const Materia activity{code, keyText, name, true, code};
+    AppendMateria(activity);
+    AppendOferta(activity, {}, {}, {});
   }
 
   // ASIGNOMT keeps the name of a subject's first line; another name on a
@@ -136,6 +104,42 @@ class SubjectWriter {
   }
 
  private:
+  // What the two subject tables hold alike of a subject or an activity.
+  struct Materia {
+    const std::u16string& cod;
+    const std::u16string& keyText;
+    const std::u16string& name;
+    bool esTarea;
+    const std::u16string& codTarea;
+  };
+
+  void AppendMateria(const Materia& materia) {
+    materias_.Append();
+    materias_.SetString(materia_.cod, materia.cod);
+    materias_.SetString(materia_.codLargo, materia.keyText);
+    materias_.SetString(materia_.nombre, materia.name);
+    materias_.SetBoolean(materia_.esTarea, materia.esTarea);
+    materias_.SetString(materia_.codTarea, materia.codTarea);
+    materias_.SetString(materia_.codLargo2, materia.keyText);
+    materias_.Post();
+    context_.log.RowWritten(kMateriasTable);
+  }
+
+  void AppendOferta(const Materia& materia, std::u16string_view codMateria, std::u16string_view codCurso,
+                    std::u16string_view abrevXade) {
+    oferta_.Append();
+    oferta_.SetString(ofertada_.cod, materia.cod);
+    oferta_.SetString(ofertada_.codLargo, materia.keyText);
+    oferta_.SetString(ofertada_.nombre, materia.name);
+    oferta_.SetString(ofertada_.codMateria, codMateria);
+    oferta_.SetString(ofertada_.codCurso, codCurso);
+    oferta_.SetBoolean(ofertada_.esTarea, materia.esTarea);
+    oferta_.SetString(ofertada_.codTarea, materia.codTarea);
+    oferta_.SetString(ofertada_.abrevXade, abrevXade);
+    oferta_.Post();
+    context_.log.RowWritten(kOfertaMateriasTable);
+  }
+
   ImportStepContext& context_;
   dbf::Table materias_;
   dbf::Table oferta_;
