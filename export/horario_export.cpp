@@ -213,9 +213,7 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
         log.DataWarned(DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()),
                        soluc.AsString(fields.hora),
                        u"materia " + asignatura + u", grupo " + soluc.AsString(fields.codGrupo) + u", día " +
-                           Decimal(dia) +
-                           u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin "
-                           u"hora de inicio",
+                           Decimal(dia) + u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin hora de inicio",
                        {}, 0);
       inicios.push_back(std::move(inicio));
     }

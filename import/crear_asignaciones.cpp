@@ -47,8 +47,7 @@ class CourseOffer {
   // Both are numbers of texts, read back with Text().
   struct Subject {
     std::uint32_t cod;
-    std::uint32_t ctarea;  // the offer's task when ASIGNOMT holds it as a task,
-                           // else the empty text
+    std::uint32_t ctarea;  // the offer's task when ASIGNOMT holds it as a task, else the empty text
   };
   using Range = std::pair<const Subject*, const Subject*>;
 

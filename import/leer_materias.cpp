@@ -204,8 +204,7 @@ void ReadActividades(SubjectWriter& writer, const std::filesystem::path& file) {
 
 void LeerMaterias(ImportStepContext& context) {
   const auto centro = RequiredXadeFile(context, "materiasHorarioOfertaCentro.csv",
-                                       u"No existe archivo de Materias Centro "
-                                       u"(materiasHorarioOfertaCentro.CSV)");
+                                       u"No existe archivo de Materias Centro (materiasHorarioOfertaCentro.CSV)");
   if (!centro) return;
   // Opened before the tables are touched: an unreadable offer leaves the
   // tables of an earlier import as they were.
@@ -214,8 +213,7 @@ void LeerMaterias(ImportStepContext& context) {
   ReadCentro(writer, centroReader);
 
   const auto xeral = RequiredXadeFile(context, "materiasHorarioOfertaXeral.csv",
-                                      u"No existe archivo de Materias Generales "
-                                      u"(materiasHorarioOfertaXeral.CSV)");
+                                      u"No existe archivo de Materias Generales (materiasHorarioOfertaXeral.CSV)");
   if (!xeral) {
     writer.Close();
     return;
