@@ -21,12 +21,11 @@ std::optional<std::filesystem::path> ExistingFile(const std::filesystem::path& h
   return platform::FindFileIgnoringCase(htemp / (std::string(table) + ".DBF"));
 }
 
-void AppendHour(dbf::Table& plantilla, const PlantillaFields& fields, std::int64_t hora, std::u16string_view horaIni,
-                std::u16string_view horaFin, RunLog& log) {
+void AppendHour(dbf::Table& plantilla, const PlantillaFields& fields, const HoraPlantilla& hour, RunLog& log) {
   plantilla.Append();
-  plantilla.SetInteger(fields.hora, hora);
-  plantilla.SetString(fields.horaIni, horaIni);
-  plantilla.SetString(fields.horaFin, horaFin);
+  plantilla.SetInteger(fields.hora, hour.hora);
+  plantilla.SetString(fields.horaIni, hour.horaIni);
+  plantilla.SetString(fields.horaFin, hour.horaFin);
   plantilla.Post();
   log.RowWritten(kPlantillaTable);
 }
@@ -81,13 +80,12 @@ OrigenPlantilla PrepararPlantilla(const std::filesystem::path& htemp, dbf::Table
     const dbf::FieldIndex hasta = diasHoras.Field("HORAHASTA");
     for (diasHoras.First(); !diasHoras.Eof(); diasHoras.Next()) {
       if (diasHoras.AsString(dia) != u"1") continue;
-      AppendHour(plantilla, fields, diasHoras.AsInteger(hora), diasHoras.AsString(desde), diasHoras.AsString(hasta),
+      AppendHour(plantilla, fields, {diasHoras.AsInteger(hora), diasHoras.AsString(desde), diasHoras.AsString(hasta)},
                  log);
     }
     origen = OrigenPlantilla::DiasHoras;
   } else {
-    for (const auto& hour : HorasPorDefecto())
-      AppendHour(plantilla, fields, hour.hora, hour.horaIni, hour.horaFin, log);
+    for (const auto& hour : HorasPorDefecto()) AppendHour(plantilla, fields, hour, log);
   }
   plantilla.Close();
   return origen;

@@ -7,10 +7,10 @@
 // cursor, searches, and reads and sets fields. Nothing outside
 // common/dbf/table*.cpp needs it.
 //
-// The members called for every row or field (finding a field by name, the
-// check before an append, building lookup keys, a row's bytes) are defined
-// here, inline: as calls into another file they made appends and locates a
-// few per cent slower.
+// The members called for every row or field (the check before an append,
+// building lookup keys, a row's bytes, and what they call) are defined here,
+// inline: as calls into another file they made appends and locates a few per
+// cent slower.
 
 #include <algorithm>
 #include <cctype>
