@@ -40,7 +40,12 @@ map_drive() {
 
 # Runs the driver: drv COMMAND ARGS... (prints what the command prints).
 drv() {
-  wine "$GUI_DRIVER" "$@"
+  local status=0
+  wine "$GUI_DRIVER" "$@" || status=$?
+  # Wine's own messages are silenced, so a driver that crashes would
+  # otherwise end a test's log with no reason.
+  if [ "$status" -ne 0 ]; then echo "driver call failed (status $status): $*" >&2; fi
+  return "$status"
 }
 
 # Starts a Windows program in the background in folder DIR; its process is
