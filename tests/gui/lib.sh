@@ -39,9 +39,18 @@ map_drive() {
 }
 
 # Runs the driver: drv COMMAND ARGS... (prints what the command prints).
+# Now and then Wine ends a program as it starts, before any of its code runs,
+# with a bare status and no word; the driver marks its start in a file, so
+# only such a run, which did nothing, is repeated.
 drv() {
-  local status=0
-  wine "$GUI_DRIVER" "$@" || status=$?
+  local status attempt mark="$GUI_SCRATCH/driver-started"
+  for attempt in 1 2 3; do
+    rm -f "$mark"
+    status=0
+    LUDARO_GUI_DRIVER_STARTED=$(winpath "$mark") wine "$GUI_DRIVER" "$@" || status=$?
+    if [ "$status" -eq 0 ] || [ -e "$mark" ]; then break; fi
+    echo "the driver did not start (status $status, try $attempt of 3): $*" >&2
+  done
   # Wine's own messages are silenced, so a driver that crashes would
   # otherwise end a test's log with no reason.
   if [ "$status" -ne 0 ]; then echo "driver call failed (status $status): $*" >&2; fi

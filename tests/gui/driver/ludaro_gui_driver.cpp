@@ -2,12 +2,16 @@
 // invocation: find a window by its caption and a control by its id, press,
 // type, select, read texts, message boxes and grid cells. Exit status 0 on
 // success; otherwise a message on stderr and status 1 (usage: 64).
+// With LUDARO_GUI_DRIVER_STARTED naming a file, the driver creates that file
+// before it does anything else, so a caller can tell a run that failed from
+// one that Wine ended before the driver's code ran, which is safe to repeat.
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 #include <map>
 #include <optional>
@@ -572,11 +576,19 @@ int Run(const std::wstring& command, const std::vector<std::wstring>& words, con
   return 0;
 }
 
+void MarkStarted() {
+  const wchar_t* mark = _wgetenv(L"LUDARO_GUI_DRIVER_STARTED");
+  if (!mark || !*mark) return;
+  HANDLE file = CreateFileW(mark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
 }  // namespace
 }  // namespace ludaro::gui
 
 int wmain(int argc, wchar_t** argv) {
   using namespace ludaro::gui;
+  MarkStarted();
   Options options;
   std::vector<std::wstring> words;
   try {
