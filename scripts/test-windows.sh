@@ -39,7 +39,4 @@ wineserver -w
 wineserver -p
 wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k || true' EXIT
-# About one start in a thousand under Wine ends at once with no output, before
-# the test's own code runs; a second try tells that apart from a real failure,
-# which fails both times.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
