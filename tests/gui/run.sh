@@ -69,12 +69,13 @@ for test in "${tests[@]}"; do
   name=$(basename "$test" .sh)
   scratch="$work/$name"
   mkdir -p "$scratch"
+  started=$SECONDS
   if GUI_BUILD="$build" GUI_SCRATCH="$scratch" GUI_SHOTS="$work/shots" GUI_SOURCE="$(dirname "$here")/.." \
      timeout 600 bash -c 'set -euo pipefail; source "$1"; source "$2"' _ "$here/lib.sh" "$test" \
      >"$scratch/log" 2>&1; then
-    echo "PASS $name"
+    echo "PASS $name ($((SECONDS - started)) s)"
   else
-    echo "FAIL $name (log: $scratch/log)"
+    echo "FAIL $name after $((SECONDS - started)) s (log: $scratch/log)"
     sed 's/^/    /' "$scratch/log" | tail -n 30
     failed=$((failed + 1))
   fi
