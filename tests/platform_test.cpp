@@ -335,7 +335,9 @@ TEST(FileSystemTest, FindsAFileWhateverItsLetterCase) {
   ASSERT_TRUE(found.has_value());
   EXPECT_TRUE(FileExists(*found));
   EXPECT_EQ(found->parent_path(), dir.path());
-  EXPECT_TRUE(FindFileIgnoringCase(dir / "GRUPOSCENTRO.csv").has_value());
+  // Spelt as stored: an index names its table the same whichever way it was asked for.
+  EXPECT_EQ(found->filename(), "gruposCentro.csv");
+  EXPECT_EQ(FindFileIgnoringCase(dir / "GRUPOSCENTRO.csv").value_or("").filename(), "gruposCentro.csv");
   EXPECT_FALSE(FindFileIgnoringCase(dir / "gruposCentro.csv.bak").has_value());
   EXPECT_FALSE(FindFileIgnoringCase(dir / "subgruposCentro.csv").has_value());
   EXPECT_FALSE(FindFileIgnoringCase(dir / "missing" / "gruposCentro.csv").has_value());

@@ -265,10 +265,20 @@ bool FileExists(const std::filesystem::path& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The file system itself ignores letter case here.
+// The file system itself ignores letter case here; the name is taken as the
+// folder stores it, so that what is written about a file (the table name in
+// its index's header, a message) spells it as on every other system rather
+// than as the caller happened to ask for it.
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& path) {
-  if (FileExists(path)) return path;
-  return std::nullopt;
+  if (!FileExists(path)) return std::nullopt;
+  // A name with wildcards would be a search pattern; no stored name has them.
+  const std::wstring name = path.filename().wstring();
+  if (name.find_first_of(L"*?") != std::wstring::npos) return path;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  FindClose(search);
+  return path.parent_path() / found.cFileName;
 }
 
 void DeleteFileIfExists(const std::filesystem::path& path) {
