@@ -19,7 +19,7 @@ const CommandSyntax kDumpSyntax{{"TABLE.DBF"}, {"index"}};
 void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::string>& indexTag, std::ostream& out,
                std::ostream& notes) {
   const std::filesystem::path folder = dbfFile.has_parent_path() ? dbfFile.parent_path() : ".";
-  dbf::Table table(folder, dbfFile.filename().string());
+  dbf::Table table(folder, dbfFile.filename().u8string());
   table.SetExclusive(false);
   if (indexTag) table.SetIndexName(*indexTag);
   table.Open();
@@ -53,7 +53,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
 }
 
 int RunDump(const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
-  DumpTable(arguments.positional(0), arguments.option("index"), out, err);
+  DumpTable(std::filesystem::u8path(arguments.positional(0)), arguments.option("index"), out, err);
   return 0;
 }
 

@@ -103,7 +103,11 @@ class Table::Impl {
 
   // ------------------------------------------------------------- paths
 
-  std::filesystem::path DefaultPath(const char* extension) const { return folder_ / (stem_ + extension); }
+  // The name is UTF-8; a path made from a plain string would read it in
+  // another code page on Windows.
+  std::filesystem::path DefaultPath(const char* extension) const {
+    return folder_ / std::filesystem::u8path(stem_ + extension);
+  }
 
   // The existing file with this stem and extension in any letter case, or
   // the name it would get.
