@@ -1,30 +1,16 @@
 #include "cli/cli_dialog.h"
 
-#include <cstdio>
 #include <iostream>
 #include <ostream>
 #include <utility>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "common/platform/console.h"
 #include "common/session/run_report.h"
 #include "common/utf.h"
 
 namespace ludaro::cli {
 
-bool StderrIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(STDERR_FILENO) != 0;
-#endif
-}
-
-bool ProgressWanted(const std::ostream& err) { return &err == &std::cerr && StderrIsTerminal(); }
+bool ProgressWanted(const std::ostream& err) { return &err == &std::cerr && platform::StderrIsTerminal(); }
 
 CliDialog::CliDialog(std::ostream& err, bool answer, bool showProgress, Clock clock)
     : err_(err), answer_(answer), showProgress_(showProgress), clock_(std::move(clock)), start_(clock_()) {}

@@ -47,9 +47,6 @@ class CliDialog : public UserDialog {
   std::u16string progressStep_;
 };
 
-// True when the process's stderr is a terminal (not a file or a pipe).
-bool StderrIsTerminal();
-
 // Whether progress belongs on `err`: only when it is the process's stderr
 // and that is a terminal.
 bool ProgressWanted(const std::ostream& err);

@@ -134,4 +134,24 @@ std::string U16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::size_t Utf8CompletePrefix(std::string_view utf8) {
+  const std::size_t size = utf8.size();
+  // A sequence has at most four bytes, so an unfinished one starts within the
+  // last three.
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const std::size_t start = size - back;
+    const auto lead = static_cast<unsigned char>(utf8[start]);
+    if (IsContinuation(lead)) continue;
+    const LeadByte kind = Classify(lead);
+    if (kind.length <= static_cast<int>(back)) return size;
+    for (std::size_t i = start + 1; i < size; ++i) {
+      const auto byte = static_cast<unsigned char>(utf8[i]);
+      const bool fits = i == start + 1 ? byte >= kind.secondLow && byte <= kind.secondHigh : IsContinuation(byte);
+      if (!fits) return size;
+    }
+    return start;
+  }
+  return size;
+}
+
 }  // namespace ludaro

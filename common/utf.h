@@ -17,4 +17,10 @@ void Utf8ToU16(std::string_view utf8, std::u16string& out);
 // Encodes 16-bit text as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string U16ToUtf8(std::u16string_view text);
 
+// How many bytes of `utf8` can be decoded now: all of them, less a sequence
+// at the end that is well-formed so far but still lacks bytes. Text that
+// arrives in pieces is decoded up to here, and the rest waits for the next
+// piece, so that a character split between two pieces is not replaced.
+std::size_t Utf8CompletePrefix(std::string_view utf8);
+
 }  // namespace ludaro

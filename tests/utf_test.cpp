@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "common/utf16_output.h"
 
 namespace ludaro {
 namespace {
@@ -91,6 +94,84 @@ TEST(Utf8RoundTripTest, EveryCharacterSurvivesEncodingAndDecoding) {
   }
   text += u"\U00010000\U0001F600\U0010FFFF";
   EXPECT_EQ(Utf8ToU16(U16ToUtf8(text)), text);
+}
+
+struct PrefixCase {
+  const char* name;
+  std::string bytes;
+  std::size_t complete;
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* out) { *out << c.name; }
+
+class Utf8CompletePrefixTest : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(Utf8CompletePrefixTest, HoldsBackOnlyACharacterThatMoreBytesCanFinish) {
+  EXPECT_EQ(Utf8CompletePrefix(GetParam().bytes), GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, Utf8CompletePrefixTest,
+    testing::Values(PrefixCase{"Empty", "", 0}, PrefixCase{"Ascii", "Aula", 4},
+                    PrefixCase{"WholeCharacters", "\xC3\x93\xE2\x82\xAC\xF0\x9F\x98\x80", 9},
+                    PrefixCase{"TwoByteLeadAlone", "N\xC3", 1}, PrefixCase{"ThreeBytesLackOne", "a\xE2\x82", 1},
+                    PrefixCase{"FourBytesLackOne", "\xF0\x9F\x98", 0}, PrefixCase{"FourByteLeadAlone", "ab\xF0", 2},
+                    // What no later byte can mend is decoded now, as replacements.
+                    PrefixCase{"InvalidSecondByte", "a\xE0\x80", 3}, PrefixCase{"NeverALeadByte", "a\xFF", 2},
+                    PrefixCase{"LoneContinuationBytes", "a\x80\x80\x80", 4}),
+    CaseName<PrefixCase>);
+
+// Text written to the buffer in every split of its bytes reaches the writer
+// whole: a character is never cut into two replacements.
+TEST(Utf16OutputBufferTest, CharactersSplitBetweenWritesArriveWhole) {
+  const std::string utf8 = "ATENCI\xC3\x93N: \xE2\x82\xAC \xF0\x9F\x98\x80 \xCE\x95\xCE\xBB\n";
+  const std::u16string expected = u"ATENCI\u00D3N: \u20AC \U0001F600 \u0395\u03BB\n";
+  for (std::size_t piece = 1; piece <= utf8.size(); ++piece) {
+    std::u16string received;
+    {
+      Utf16OutputBuffer buffer([&](std::u16string_view text) {
+        received += text;
+        return true;
+      });
+      std::ostream out(&buffer);
+      for (std::size_t at = 0; at < utf8.size(); at += piece) {
+        out.write(utf8.data() + at, static_cast<std::streamsize>(std::min(piece, utf8.size() - at)));
+        out.flush();
+      }
+    }
+    EXPECT_EQ(received, expected) << "written " << piece << " bytes at a time";
+  }
+}
+
+TEST(Utf16OutputBufferTest, MoreThanTheBufferHoldsAndATruncatedEndAreHandedOn) {
+  std::string utf8;
+  std::u16string expected;
+  for (int i = 0; i < 1000; ++i) {
+    utf8 += "\xC3\xB1";
+    expected += u"\u00F1";
+  }
+  utf8 += "a\xE2\x82";  // cut short: one replacement when the buffer goes
+  expected += u"a\uFFFD";
+  std::u16string received;
+  int writes = 0;
+  {
+    Utf16OutputBuffer buffer([&](std::u16string_view text) {
+      received += text;
+      ++writes;
+      return true;
+    });
+    std::ostream out(&buffer);
+    out << utf8;
+  }
+  EXPECT_EQ(received, expected);
+  EXPECT_GT(writes, 1);
+}
+
+TEST(Utf16OutputBufferTest, AFailedWriteSetsTheStreamsBadBit) {
+  Utf16OutputBuffer buffer([](std::u16string_view) { return false; });
+  std::ostream out(&buffer);
+  out << "texto" << std::flush;
+  EXPECT_TRUE(out.bad());
 }
 
 }  // namespace
