@@ -40,3 +40,5 @@ wineserver -p
 wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The Windows command line as a user runs it, beside the native one.
+tests/windows/cli_matches_native.sh "$build"

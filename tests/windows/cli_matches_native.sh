@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The Windows ludaro-cli.exe of a cross-build, run under Wine, beside the
+# native one on the same inputs: the sample school imported (whole, then
+# without one input file), exported and dumped, from a folder named in
+# letters of the ANSI code page and outside it. Both must give the same exit
+# status, the same messages and the same files, byte for byte but for the
+# date of the last change that table and index headers carry.
+#   cli_matches_native.sh CROSS_BUILD_DIR
+# Run by scripts/test-windows.sh with WINEPREFIX set for the build.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "$1" && pwd)
+exe="$build/cli/ludaro-cli.exe"
+work="$build/cli-end-to-end"
+source=$PWD
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The native command line, built in the folder where the GUI tests keep theirs.
+native_build="$build/native-cli"
+cmake -G Ninja -S "$source" -B "$native_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$native_build" -j"${JOBS:-2}" ludaro-cli >/dev/null
+native="$native_build/cli/ludaro-cli"
+
+# The Windows spelling of a Linux path (Wine's drive Z: is the Linux root).
+winpath() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
+}
+
+rm -rf "$work"
+folder="Centro Ñandú – Ελλάδα"
+for side in native windows; do
+  mkdir -p "$work/$side/HTEMP" "$work/$side/$folder"
+  cp "$source"/samples/school/*.csv "$work/$side/$folder/"
+done
+
+# Runs one command line on both sides: compare NAME ARGS..., where an
+# argument @PATH names a path below a side's folder. Each side's status,
+# stdout and stderr are kept under NAME; a Windows path in a message is
+# written back in its Linux spelling before the two are compared.
+compare() {
+  local name=$1 side status arg
+  shift
+  for side in native windows; do
+    local args=()
+    for arg in "$@"; do
+      if [[ "$arg" == @* ]]; then
+        if [ "$side" = windows ]; then args+=("$(winpath "$work/$side/${arg#@}")"); else args+=("$work/$side/${arg#@}"); fi
+      else
+        args+=("$arg")
+      fi
+    done
+    status=0
+    if [ "$side" = windows ]; then
+      wine "$exe" "${args[@]}" >"$work/$name.$side.out" 2>"$work/$name.$side.err" </dev/null || status=$?
+      local windows_root
+      windows_root=$(winpath "$work/$side")
+      for stream in out err; do
+        # Text mode on Windows ends lines with CRLF; a path names its folders with backslashes.
+        WINDOWS_ROOT="$windows_root" LINUX_ROOT="$work/$side" /usr/bin/python3 -c '
+import os, sys
+data = open(sys.argv[1], "rb").read().replace(b"\r\n", b"\n").decode("utf-8")
+root = os.environ["WINDOWS_ROOT"]
+out = []
+for line in data.split("\n"):
+    at = line.find(root)
+    if at >= 0:
+        tail = line[at + len(root):]
+        line = line[:at] + os.environ["LINUX_ROOT"] + tail.replace("\\", "/")
+    out.append(line)
+open(sys.argv[1], "w", encoding="utf-8", newline="").write("\n".join(out))
+' "$work/$name.$side.$stream"
+      done
+    else
+      "$native" "${args[@]}" >"$work/$name.$side.out" 2>"$work/$name.$side.err" </dev/null || status=$?
+    fi
+    echo "$status" >"$work/$name.$side.status"
+  done
+  for stream in status out err; do
+    sed "s|$work/native|SIDE|g" "$work/$name.native.$stream" >"$work/$name.native.$stream.cmp"
+    sed "s|$work/windows|SIDE|g" "$work/$name.windows.$stream" >"$work/$name.windows.$stream.cmp"
+    diff "$work/$name.native.$stream.cmp" "$work/$name.windows.$stream.cmp" ||
+      fail "$name: the Windows command line's $stream differs from the native one's (above)"
+  done
+  echo "ok: $name: status $(cat "$work/$name.native.status"), the same messages"
+}
+
+# Every file the two sides wrote below FOLDER is the same.
+same_files() {
+  /usr/bin/python3 - "$work/native/$1" "$work/windows/$1" <<'PY'
+import os, sys
+
+native, windows = sys.argv[1:3]
+names = sorted(os.listdir(native))
+if names != sorted(os.listdir(windows)):
+    sys.exit(f"FAILED: the files differ: {names} and {sorted(os.listdir(windows))}")
+for name in names:
+    a = open(os.path.join(native, name), "rb").read()
+    b = open(os.path.join(windows, name), "rb").read()
+    # The day of the run: bytes 1-3 of a table, 1-3 and 44-46 of an index.
+    dates = {".DBF": [(1, 4)], ".MDX": [(1, 4), (44, 47)]}.get(os.path.splitext(name)[1].upper(), [])
+    if len(a) == len(b):
+        for start, end in dates:
+            b = b[:start] + a[start:end] + b[end:]
+    if a != b:
+        at = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+        sys.exit(f"FAILED: {name} differs at byte {at} ({len(a)} and {len(b)} bytes)")
+print(f"ok: the same {len(names)} files in {os.path.basename(native)}")
+PY
+}
+
+compare import import --xade "@$folder" --htemp @HTEMP --coding "@$folder/coding.csv"
+[ "$(cat "$work/import.native.status")" = 0 ] || fail "the import of the sample school did not finish"
+same_files HTEMP
+same_files "$folder"
+
+compare dump dump @HTEMP/PROFT.DBF --index ABREV
+[ -s "$work/dump.native.out" ] || fail "the dump printed nothing"
+for side in native windows; do cp "$work/$side/HTEMP/AULAT.DBF" "$work/$side/$folder/Aulas de Ñandú.DBF"; done
+compare dump-named-in-any-letters dump "@$folder/Aulas de Ñandú.DBF"
+[ -s "$work/dump-named-in-any-letters.native.out" ] || fail "the dump printed nothing"
+compare dump-missing dump "@$folder/Ελλάδα.DBF"
+
+for side in native windows; do
+  rm "$work/$side/$folder/aulasCentro.csv"
+  cp "$source/samples/horalia/SOLUC.DBF" "$source/samples/horalia/DIASHORAST.DBF" "$work/$side/HTEMP/"
+done
+compare import-without-classrooms import --xade "@$folder" --htemp @HTEMP --coding "@$folder/coding.csv"
+[ "$(cat "$work/import-without-classrooms.native.status")" = 1 ] || fail "a missing input file did not give status 1"
+same_files HTEMP
+
+compare export export --xade "@$folder" --htemp @HTEMP
+[ "$(cat "$work/export.native.status")" = 0 ] || fail "the export did not finish"
+[ -s "$work/native/$folder/HORARIO.CSV" ] || fail "no HORARIO.CSV"
+same_files HTEMP
+same_files "$folder"
+
+compare missing-folder import --xade "@Otro centro – Ñ" --htemp @HTEMP
+
+# On a console (Wine's, on a pseudo-terminal here) a message shows its own
+# letters, not its UTF-8 bytes read in the console's code page.
+mkdir -p "$work/console/HTEMP"
+shown=$(LC_ALL=C.UTF-8 LUDARO_EXE=$exe LUDARO_XADE=$(winpath "$work/windows/$folder") \
+  LUDARO_HTEMP_DIR=$(winpath "$work/console/HTEMP") \
+  script -qec 'wine "$LUDARO_EXE" import --xade "$LUDARO_XADE" --htemp "$LUDARO_HTEMP_DIR"' /dev/null </dev/null || true)
+grep -q "ATENCIÓN" <<<"$shown" || fail "the console showed: $shown"
+echo "ok: a console shows the messages' own letters"
+echo "ok: the Windows command line at $exe does what the native one does"
