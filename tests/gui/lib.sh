@@ -59,10 +59,28 @@ drv() {
 
 # Starts a Windows program in the background in folder DIR; its process is
 # ended when the test ends. start_exe DIR EXE ARGS...
+# A start that Wine ends before the program runs (a failure status within
+# half a second, less than any window of ours takes to open, show a message
+# and be answered) is made again, as drv does.
 start_exe() {
   local dir=$1 exe=$2
   shift 2
-  (cd "$dir" && exec wine "$exe" "$@") >>"$GUI_SCRATCH/programs.log" 2>&1 &
+  (
+    cd "$dir" || exit 1
+    child=""
+    trap '[ -z "$child" ] || kill "$child" 2>/dev/null; exit 143' TERM
+    for attempt in 1 2 3; do
+      started=${EPOCHREALTIME/./}
+      wine "$exe" "$@" &
+      child=$!
+      status=0
+      wait "$child" || status=$?
+      elapsed_ms=$(((${EPOCHREALTIME/./} - started) / 1000))
+      if [ "$status" -eq 0 ] || [ "$elapsed_ms" -ge 500 ]; then exit "$status"; fi
+      echo "start_exe: $exe ended after $elapsed_ms ms with status $status, before it could run (try $attempt of 3)"
+    done
+    exit "$status"
+  ) >>"$GUI_SCRATCH/programs.log" 2>&1 &
   GUI_STARTED_PIDS+=($!)
 }
 
