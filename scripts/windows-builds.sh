@@ -27,6 +27,24 @@ wine_prefix_for() {
   fi
 }
 
+# The Windows spelling of a Linux path (Wine's drive Z: is the Linux root).
+winpath() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
+}
+
+# A native ludaro-cli built beside a cross-build (in its folder native-cli),
+# for the tests that prepare data for the Windows programs or compare with
+# them; prints its path. native_cli_for CROSS_BUILD_DIR
+native_cli_for() {
+  local repo native="$1/native-cli"
+  repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  cmake -G Ninja -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  ninja -C "$native" -j"${JOBS:-2}" ludaro-cli >/dev/null
+  echo "$native/cli/ludaro-cli"
+}
+
 # Whether the 32-bit build can run here: Debian's wine32 is installed and the
 # kernel runs its 32-bit loader (install-deps.sh leaves it out where not).
 win32_wine_runs() {

@@ -22,13 +22,8 @@ setup_export() {
   trap 'rm -rf "$htemp" "$drive_c/ludaro-export-test"; gui_stop_started' EXIT
   # The import runs natively: LUDARO_CLI, or a native build of ludaro-cli
   # kept in the cross-build folder.
-  local cli=${LUDARO_CLI:-} native
-  if [ -z "$cli" ]; then
-    native="$GUI_BUILD/native-cli"
-    cmake -G Ninja -S "$GUI_SOURCE" -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    ninja -C "$native" -j2 ludaro-cli >/dev/null
-    cli="$native/cli/ludaro-cli"
-  fi
+  local cli=${LUDARO_CLI:-}
+  if [ -z "$cli" ]; then cli=$(native_cli_for "$GUI_BUILD"); fi
   "$cli" import --xade "$samples/school" --htemp "$htemp" --coding "$samples/school/coding.csv" 2>/dev/null
   cp "$samples/horalia/SOLUC.DBF" "$samples/horalia/DIASHORAST.DBF" "$htemp/"
   mkdir -p "$APP"

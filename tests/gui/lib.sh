@@ -23,12 +23,8 @@ fail() {
   exit 1
 }
 
-# The Windows spelling of a Linux path (Wine's drive Z: is the Linux root).
-winpath() {
-  local path
-  path=$(realpath -m "$1")
-  echo "Z:${path//\//\\}"
-}
+# winpath and native_cli_for.
+source "$GUI_SOURCE/scripts/windows-builds.sh"
 
 # Makes DIR the Windows drive LETTER (lower case), so a program whose current
 # directory is on that drive finds its \HTEMP in DIR/HTEMP.

@@ -19,18 +19,9 @@ fail() {
   exit 1
 }
 
+source scripts/windows-builds.sh
 # The native command line, built in the folder where the GUI tests keep theirs.
-native_build="$build/native-cli"
-cmake -G Ninja -S "$source" -B "$native_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$native_build" -j"${JOBS:-2}" ludaro-cli >/dev/null
-native="$native_build/cli/ludaro-cli"
-
-# The Windows spelling of a Linux path (Wine's drive Z: is the Linux root).
-winpath() {
-  local path
-  path=$(realpath -m "$1")
-  echo "Z:${path//\//\\}"
-}
+native=$(native_cli_for "$build")
 
 rm -rf "$work"
 folder="Centro Ñandú – Ελλάδα"
