@@ -24,7 +24,11 @@ scripts/install-deps.sh release
 jobs=${JOBS:-$(nproc)}
 # Every time stamp that ends up in a file is the commit's.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export TZ=UTC LC_ALL=C
+# C.UTF-8 rather than C: the same byte-order sorting and untranslated tool
+# messages, but Wine can only spell a file name outside ASCII as a Linux one
+# under a UTF-8 locale, and the Windows tests use such folders (a clone may
+# live in one too).
+export TZ=UTC LC_ALL=C.UTF-8
 
 dist=$PWD/dist
 rm -rf "$dist"

@@ -14,9 +14,11 @@ cmake -G Ninja -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DLUDARO_SANITIZE=O
 ninja -C build/native -j"$jobs"
 ctest --test-dir build/native --output-on-failure -j"$jobs"
 
-echo "== Windows builds under Wine: 64-bit, then the 32-bit one that ships" >&2
-scripts/test-windows.sh win64
-scripts/test-windows.sh win32
+# The release command exactly as the README gives it: it runs the Windows
+# tests of both builds (scripts/test-windows.sh win32, then win64) before it
+# packs, so a release command that fails fails the test command too.
+echo "== the release as a user makes it: both Windows builds tested under Wine, then packed" >&2
+scripts/release.sh
 
 echo "== GUI tests under Wine and Xvfb" >&2
 tests/gui/run.sh build-win

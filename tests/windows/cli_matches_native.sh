@@ -13,6 +13,9 @@ build=$(cd "$1" && pwd)
 exe="$build/cli/ludaro-cli.exe"
 work="$build/cli-end-to-end"
 source=$PWD
+# Wine spells the folder below as a Linux file name only under a UTF-8
+# locale; under C it finds no such folder, whoever calls this check.
+export LC_ALL=C.UTF-8
 
 fail() {
   echo "FAILED: $*" >&2
