@@ -12,6 +12,14 @@ namespace {
 
 bool EngineReads(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'L' || type == 'D'; }
 
+void WriteNotes(const dbf::Table& table, std::ostream& notes) {
+  for (const auto& note : table.Notes()) {
+    notes << "nota: " << table.path().u8string() << ": " << note.text;
+    if (note.count > 1) notes << " (" << note.count << " veces)";
+    notes << "\n";
+  }
+}
+
 }  // namespace
 
 const CommandSyntax kDumpSyntax{{"TABLE.DBF"}, {"index"}};
@@ -21,15 +29,20 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   const std::filesystem::path folder = dbfFile.has_parent_path() ? dbfFile.parent_path() : ".";
   dbf::Table table(folder, dbfFile.filename().u8string());
   table.SetExclusive(false);
+  table.SetReadRowsTheFileHolds(true);
   if (indexTag) table.SetIndexName(*indexTag);
   table.Open();
 
+  // Columns go by position: two fields of one name are two columns, each
+  // headed by the name the file gives it.
   std::vector<std::string> shown;
   std::vector<dbf::FieldIndex> columns;
-  for (const auto& field : table.Fields()) {
+  const auto fields = table.Fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto& field = fields[i];
     if (EngineReads(field.type)) {
       shown.push_back(field.name);
-      columns.push_back(table.Field(field.name));
+      columns.push_back(table.FieldAt(i));
     } else {
       notes << "note: " << table.path().string() << ": field " << field.name << " of type '" << field.type
             << "' is left out\n";
@@ -37,6 +50,8 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   }
   out << CsvLine(shown);
 
+  // A row is written whole or not at all: a value that cannot be read stops
+  // the dump before any of its row is out.
   std::vector<std::string> values(shown.size());
   std::size_t dumped = 0;
   for (table.First(); !table.Eof(); table.Next()) {
@@ -44,11 +59,13 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
     try {
       for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(columns[i]));
     } catch (const Error& error) {
+      WriteNotes(table, notes);
       throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)",
                   error.file());
     }
     out << CsvLine(values);
   }
+  WriteNotes(table, notes);
   table.Close();
 }
 

@@ -46,6 +46,7 @@ struct DbfHeader {
   int level = 4;  // 3, 4 or 7
   int year = 0, month = 0, day = 0;
   std::uint32_t recordCount = 0;
+  std::uint32_t announcedRecordCount = 0;  // as the header says, where recordCount is what the file holds
   std::uint16_t headerLength = 0;
   std::uint16_t recordLength = 0;
   bool productionIndex = false;
@@ -58,8 +59,12 @@ struct DbfHeader {
 // file has one) of a file of `fileSize` bytes. Throws ludaro::Error with
 // `fileName` and what is wrong: unknown version, header or record length that
 // does not fit, descriptors past the header, record length other than 1 plus
-// the sum of the widths, rows the file does not hold.
-DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName);
+// the sum of the widths (or the sum alone, when a writer left out the
+// deletion byte), and rows the file does not hold, unless `rowsPastTheEnd`
+// is Count::RowsHeld: then recordCount is the rows the file holds whole.
+enum class Count { Refuse, RowsHeld };
+DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
+                         Count rowsPastTheEnd = Count::Refuse);
 
 // A new header for `fields` at the given level (4 or 7), with offsets,
 // record length and header length computed.
