@@ -29,7 +29,6 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   const std::filesystem::path folder = dbfFile.has_parent_path() ? dbfFile.parent_path() : ".";
   dbf::Table table(folder, dbfFile.filename().u8string());
   table.SetExclusive(false);
-  table.SetReadRowsTheFileHolds(true);
   if (indexTag) table.SetIndexName(*indexTag);
   table.Open();
 

@@ -123,28 +123,6 @@ TEST(DbfHeaderTest, RefusesRowsPastALargeFileWithoutWrapping) {
   EXPECT_EQ(ParseDbfHeader(bytes, kThreeGigabytes, "BIG.DBF").recordCount, 500'000'000u);
 }
 
-// A reader that only shows a table reads the rows the file holds whole.
-TEST(DbfHeaderTest, CountsTheRowsTheFileHoldsWhenAskedTo) {
-  std::string bytes = SmallTable(2);
-  const std::uint64_t header = bytes.size() - 1 - 2 * 6;
-  const struct {
-    std::uint32_t announced;
-    std::uint64_t fileSize;
-    std::uint32_t counted;
-  } cases[] = {
-      {2, bytes.size(), 2},
-      {1000, bytes.size(), 2},
-      {0xFFFFFFFFu, 3ull << 30, static_cast<std::uint32_t>(((3ull << 30) - header) / 6)},
-      {2, bytes.size() - 2, 1},  // a row cut short is not counted
-  };
-  for (const auto& c : cases) {
-    PutU32(bytes, 4, c.announced);
-    const DbfHeader parsed = ParseDbfHeader(bytes, c.fileSize, "T.DBF", Count::RowsHeld);
-    EXPECT_EQ(parsed.recordCount, c.counted) << c.announced;
-    EXPECT_EQ(parsed.announcedRecordCount, c.announced);
-  }
-}
-
 TEST(DbfHeaderTest, AcceptsForeignVariants) {
   // dBase III without terminator room and with an extra byte after it, as
   // some writers leave it.

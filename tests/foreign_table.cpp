@@ -42,18 +42,8 @@ ForeignTable& ForeignTable::RecordLengthDelta(int delta) {
   return *this;
 }
 
-ForeignTable& ForeignTable::AnnouncedRows(std::uint32_t rows) {
-  announcedRows_ = rows;
-  return *this;
-}
-
 ForeignTable& ForeignTable::ProductionIndex() {
   productionIndex_ = true;
-  return *this;
-}
-
-ForeignTable& ForeignTable::Tail(std::string bytes) {
-  tail_ = std::move(bytes);
   return *this;
 }
 
@@ -73,8 +63,7 @@ std::string ForeignTable::Bytes() const {
   bytes[1] = 124;
   bytes[2] = 1;
   bytes[3] = 1;
-  PutU32(bytes, 4,
-         announcedRows_ >= 0 ? static_cast<std::uint32_t>(announcedRows_) : static_cast<std::uint32_t>(rows_.size()));
+  PutU32(bytes, 4, static_cast<std::uint32_t>(rows_.size()));
   PutU16(bytes, 8, static_cast<unsigned>(headerLength));
   PutU16(bytes, 10, static_cast<unsigned>(1 + RecordWidth() + recordLengthDelta_));
   bytes[28] = productionIndex_ ? 1 : 0;
@@ -98,7 +87,7 @@ std::string ForeignTable::Bytes() const {
   }
   bytes[at] = terminator_;
   for (const auto& row : rows_) bytes += row;
-  return bytes + tail_;
+  return bytes + "\x1A";
 }
 
 void ForeignTable::WriteTo(const std::filesystem::path& file) const { WriteBytes(file, Bytes()); }

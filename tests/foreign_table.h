@@ -28,10 +28,7 @@ class ForeignTable {
 
   ForeignTable& Terminator(char terminator);
   ForeignTable& RecordLengthDelta(int delta);
-  ForeignTable& AnnouncedRows(std::uint32_t rows);
   ForeignTable& ProductionIndex();
-  // What follows the rows instead of the end-of-file mark.
-  ForeignTable& Tail(std::string bytes);
 
   std::size_t RowCount() const { return rows_.size(); }
   std::string Bytes() const;
@@ -53,9 +50,7 @@ class ForeignTable {
   std::vector<std::string> rows_;
   char terminator_ = '\x0D';
   int recordLengthDelta_ = 0;
-  std::int64_t announcedRows_ = -1;
   bool productionIndex_ = false;
-  std::string tail_ = "\x1A";
 };
 
 }  // namespace ludaro::test

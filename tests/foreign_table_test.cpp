@@ -212,23 +212,6 @@ TEST(ForeignTableTest, ALookupByADuplicatedNameTakesTheFirstField) {
   EXPECT_EQ(table.AsString(table.FieldAt(1)), u"abc");
 }
 
-TEST(ForeignTableTest, AHeaderCountingMoreRowsIsRefusedOrForShowingReadToTheLastWholeRow) {
-  TempDir dir;
-  ForeignTable{0x57}.Field("A", 'C', 2, 0).Row("ab").Row("cd").AnnouncedRows(5).Tail("\x20x").WriteTo(dir / "T.DBF");
-  const std::string before = test::ReadBytes(dir / "T.DBF");
-  Table table(dir.path(), "T");
-  const std::string damaged = test::MessageOf([&] { table.Open(); });
-  EXPECT_NE(damaged.find("announces 5 rows but the file holds only 2"), std::string::npos) << damaged;
-  table.SetReadRowsTheFileHolds(true);
-  table.Open();
-  EXPECT_EQ(table.RecordCount(), 2u);
-  EXPECT_TRUE(HasNote(table, "anuncia 5 filas", 1)) << NotesOf(table);
-  const std::string refused = test::MessageOf([&] { table.Append(); });
-  EXPECT_NE(refused.find("no se puede modificar"), std::string::npos) << refused;
-  table.Close();
-  EXPECT_EQ(test::ReadBytes(dir / "T.DBF"), before);
-}
-
 TEST(ForeignTableTest, AMissingOrDamagedIndexStopsOnlyWhatNeedsIt) {
   for (const bool damaged : {false, true}) {
     TempDir dir;

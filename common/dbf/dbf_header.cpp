@@ -66,8 +66,7 @@ std::string Hex(unsigned value) {
 
 }  // namespace
 
-DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
-                         Count rowsPastTheEnd) {
+DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName) {
   auto fail = [&](const std::string& what) { return Error(fileName + ": damaged table: " + what, fileName); };
 
   if (fileSize < kFixedHeaderSize || bytes.size() < kFixedHeaderSize)
@@ -163,14 +162,12 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     throw fail("record length " + std::to_string(header.recordLength) + " does not match the fields (1 + " +
                std::to_string(recordOffset - 1) + ")");
 
-  header.announcedRecordCount = header.recordCount;
-  const std::uint64_t held = (fileSize - header.headerLength) / header.recordLength;
-  if (held < header.recordCount) {
-    if (rowsPastTheEnd == Count::Refuse)
-      throw fail("the header announces " + std::to_string(header.recordCount) + " rows but the file holds only " +
-                 std::to_string(held));
-    header.recordCount = static_cast<std::uint32_t>(held);
-  }
+  const std::uint64_t needed =
+      static_cast<std::uint64_t>(header.headerLength) +
+      static_cast<std::uint64_t>(header.recordCount) * static_cast<std::uint64_t>(header.recordLength);
+  if (needed > fileSize)
+    throw fail("the header announces " + std::to_string(header.recordCount) + " rows but the file holds only " +
+               std::to_string((fileSize - header.headerLength) / header.recordLength));
   return header;
 }
 

@@ -46,7 +46,6 @@ struct DbfHeader {
   int level = 4;  // 3, 4 or 7
   int year = 0, month = 0, day = 0;
   std::uint32_t recordCount = 0;
-  std::uint32_t announcedRecordCount = 0;  // as the header says, where recordCount is what the file holds
   std::uint16_t headerLength = 0;
   std::uint16_t recordLength = 0;
   bool productionIndex = false;
@@ -60,11 +59,8 @@ struct DbfHeader {
 // `fileName` and what is wrong: unknown version, header or record length that
 // does not fit, descriptors past the header, record length other than 1 plus
 // the sum of the widths (or the sum alone, when a writer left out the
-// deletion byte), and rows the file does not hold, unless `rowsPastTheEnd`
-// is Count::RowsHeld: then recordCount is the rows the file holds whole.
-enum class Count { Refuse, RowsHeld };
-DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
-                         Count rowsPastTheEnd = Count::Refuse);
+// deletion byte), rows the file does not hold.
+DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName);
 
 // A new header for `fields` at the given level (4 or 7), with offsets,
 // record length and header length computed.

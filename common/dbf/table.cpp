@@ -410,7 +410,6 @@ Table::~Table() {
 }
 
 void Table::SetExclusive(bool exclusive) { impl_->exclusive_ = exclusive; }
-void Table::SetReadRowsTheFileHolds(bool readRowsHeld) { impl_->readRowsHeld_ = readRowsHeld; }
 
 void Table::SetIndexName(std::string tagOrField) {
   impl_->indexName_ = std::move(tagOrField);

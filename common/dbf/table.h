@@ -94,11 +94,6 @@ class Table {
 
   // Settings; they take effect at the next Open (SetIndexName also at once).
   void SetExclusive(bool exclusive);
-  // For a reader that only shows the table: a header counting more rows than
-  // the file holds is read up to its last whole row, with a note, where
-  // every other use refuses it as damaged (a step must not work on part of
-  // a table).
-  void SetReadRowsTheFileHolds(bool readRowsHeld);
   // An index tag name, or the name of the indexed field; empty for row order.
   void SetIndexName(std::string tagOrField);
 

@@ -20,9 +20,6 @@ void Table::Impl::RequireWritable() const {
   if (readOnly_) Fail("the table file is read-only");
   if (!indexProblem_.empty())
     Fail("no se puede modificar: su índice " + mdxPath_.filename().u8string() + " está dañado (" + indexProblem_ + ")");
-  if (announcedRows_)
-    Fail("no se puede modificar: su cabecera anuncia " + std::to_string(*announcedRows_) +
-         " filas, pero el archivo solo contiene " + std::to_string(flushedCount_));
   for (const auto& tag : mdxTags_)
     if (!Maintainable(tag))
       Fail("cannot be changed: its index tag " + tag.name + " ('" + tag.expression +

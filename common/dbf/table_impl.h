@@ -99,7 +99,6 @@ class Table::Impl {
   // ------------------------------------------------------------- settings
 
   bool exclusive_ = false;
-  bool readRowsHeld_ = false;
   std::string indexName_;
 
   // ------------------------------------------------------------- paths
@@ -155,7 +154,6 @@ class Table::Impl {
   void CloseReplacing();
   void Discard();
   void Load();
-  void CheckRowsInFile();
   void ReadIndexTags();
   unsigned CodePageOfTable();
   std::optional<unsigned> CodePageOfCpgFile() const;
@@ -371,8 +369,6 @@ class Table::Impl {
   std::vector<MdxTag> mdxTags_;
   // Why the production index could not be read; empty when it was.
   std::string indexProblem_;
-  // The rows the header announced when the file holds fewer.
-  std::optional<std::uint32_t> announcedRows_;
   mutable std::vector<TableNote> notes_;
   bool rowsChanged_ = false;
 

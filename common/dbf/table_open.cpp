@@ -192,8 +192,7 @@ void Table::Impl::Load() {
   const std::uint64_t size = file_->Size();
   std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderSize)), '\0');
   start.resize(file_->ReadAt(0, start.data(), start.size()));
-  header_ = ParseDbfHeader(start, size, dbfPath_.string(), readRowsHeld_ ? Count::RowsHeld : Count::Refuse);
-  CheckRowsInFile();
+  header_ = ParseDbfHeader(start, size, dbfPath_.string());
 
   rows_.Reset(header_.recordLength, [this](std::uint32_t first, std::size_t count, char* into) {
     const std::size_t bytes = count * header_.recordLength;
@@ -210,14 +209,6 @@ void Table::Impl::Load() {
 
   codePage_ = CodePageOfTable();
   ReadIndexTags();
-}
-
-void Table::Impl::CheckRowsInFile() {
-  announcedRows_.reset();
-  if (header_.announcedRecordCount == header_.recordCount) return;
-  announcedRows_ = header_.announcedRecordCount;
-  Note("la cabecera anuncia " + std::to_string(header_.announcedRecordCount) +
-       " filas, pero el archivo solo contiene " + std::to_string(header_.recordCount) + " completas: se leen esas");
 }
 
 // A missing or damaged production index stops only what needs it: reading
