@@ -50,7 +50,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   out << CsvLine(shown);
 
   // A row is written whole or not at all: a value that cannot be read stops
-  // the dump before any of its row is out.
+  // the dump before any of its row is out, with its one-line message alone.
   std::vector<std::string> values(shown.size());
   std::size_t dumped = 0;
   for (table.First(); !table.Eof(); table.Next()) {
@@ -58,7 +58,6 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
     try {
       for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(columns[i]));
     } catch (const Error& error) {
-      WriteNotes(table, notes);
       throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)",
                   error.file());
     }

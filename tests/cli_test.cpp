@@ -179,14 +179,16 @@ TEST_F(DumpTest, ShowsForeignTablesByPositionWithEachNoteOnceAndItsCount) {
   EXPECT_EQ(result.err.find("veces", result.err.find("campo L:")), std::string::npos) << "one X, no count";
 }
 
+// The first row's null number would have made a note: a dump that stops
+// says only why it stopped.
 TEST_F(DumpTest, ARowThatCannotBeReadStopsTheDumpBeforeAnyOfItIsPrinted) {
-  test::ForeignTable{0x57}.Field("A", 'C', 2).Field("N", 'N', 3).Row("ok  1").Row("no1,5").Row("xx  3").WriteTo(
+  test::ForeignTable{0x57}.Field("A", 'C', 2).Field("N", 'N', 3).Row("ok***").Row("no1,5").Row("xx  3").WriteTo(
       dir_ / "MALA.DBF");
   auto result = Run({"dump", (dir_ / "MALA.DBF").string()});
   EXPECT_EQ(result.status, kExitStopped);
-  EXPECT_EQ(result.out, "A,N\nok,1\n");
+  EXPECT_EQ(result.out, "A,N\nok,\n");
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-  for (const char* part : {"MALA.DBF", "field N", "'1,5'", "data row 2"})
+  for (const char* part : {"error: ", "MALA.DBF", "field N", "'1,5'", "data row 2"})
     EXPECT_NE(result.err.find(part), std::string::npos) << part << ": " << result.err;
 }
 
