@@ -473,7 +473,7 @@ FieldIndex Table::Field(std::string_view name) const {
 
 FieldIndex Table::FieldAt(std::size_t position) const {
   impl_->RequireOpen();
-  if (position >= impl_->header_.fields.size()) impl_->Fail("there is no field " + std::to_string(position + 1));
+  if (position >= impl_->header_.fields.size()) impl_->Fail("no tiene campo número " + std::to_string(position + 1));
   return FieldIndex(static_cast<std::uint32_t>(position), impl_->opening_);
 }
 
