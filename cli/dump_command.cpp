@@ -12,6 +12,14 @@ namespace {
 
 bool EngineReads(char type) { return type == 'C' || type == 'N' || type == 'F' || type == 'L' || type == 'D'; }
 
+void WriteNotes(const dbf::Table& table, std::ostream& notes) {
+  for (const auto& note : table.Notes()) {
+    notes << "nota: " << table.path().u8string() << ": " << note.text;
+    if (note.count > 1) notes << " (" << note.count << " veces)";
+    notes << "\n";
+  }
+}
+
 }  // namespace
 
 const CommandSyntax kDumpSyntax{{"TABLE.DBF"}, {"index"}};
@@ -24,12 +32,16 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   if (indexTag) table.SetIndexName(*indexTag);
   table.Open();
 
+  // Columns go by position: two fields of one name are two columns, each
+  // headed by the name the file gives it.
   std::vector<std::string> shown;
   std::vector<dbf::FieldIndex> columns;
-  for (const auto& field : table.Fields()) {
+  const auto fields = table.Fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto& field = fields[i];
     if (EngineReads(field.type)) {
       shown.push_back(field.name);
-      columns.push_back(table.Field(field.name));
+      columns.push_back(table.FieldAt(i));
     } else {
       notes << "note: " << table.path().string() << ": field " << field.name << " of type '" << field.type
             << "' is left out\n";
@@ -37,6 +49,8 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   }
   out << CsvLine(shown);
 
+  // A row is written whole or not at all: a value that cannot be read stops
+  // the dump before any of its row is out, with its one-line message alone.
   std::vector<std::string> values(shown.size());
   std::size_t dumped = 0;
   for (table.First(); !table.Eof(); table.Next()) {
@@ -49,6 +63,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
     }
     out << CsvLine(values);
   }
+  WriteNotes(table, notes);
   table.Close();
 }
 

@@ -32,7 +32,7 @@ void Write(const std::filesystem::path& file, std::string_view bytes) {
 
 void ReadAll(ludaro::dbf::Table& table) {
   std::vector<ludaro::dbf::FieldIndex> fields;
-  for (const auto& field : table.Fields()) fields.push_back(table.Field(field.name));
+  for (std::size_t i = 0, count = table.Fields().size(); i < count; ++i) fields.push_back(table.FieldAt(i));
   for (table.First(); !table.Eof(); table.Next()) {
     for (const auto field : fields) {
       try {

@@ -237,7 +237,7 @@ void CheckTable(const std::filesystem::path& dbfFile, const std::string& bytes, 
     ludaro::dbf::Table table(folder, name);
     table.Open();
     std::vector<ludaro::dbf::FieldIndex> fields;
-    for (const auto& field : table.Fields()) fields.push_back(table.Field(field.name));
+    for (std::size_t i = 0, count = table.Fields().size(); i < count; ++i) fields.push_back(table.FieldAt(i));
     for (table.First(); !table.Eof(); table.Next()) {
       live.insert(table.RecNo());
       for (const auto field : fields) (void)table.Value(field);

@@ -9,6 +9,7 @@
 #include "cli/csv_output.h"
 #include "common/dbf/table.h"
 #include "common/version.h"
+#include "tests/foreign_table.h"
 #include "tests/test_support.h"
 
 namespace ludaro::cli {
@@ -154,6 +155,41 @@ TEST_F(DumpTest, AMissingTableOrTagIsAnErrorNamingTheFile) {
   EXPECT_EQ(noTag.out, "");
   EXPECT_NE(noTag.err.find("AULAT.DBF"), std::string::npos) << noTag.err;
   EXPECT_NE(noTag.err.find("SUPERF"), std::string::npos) << noTag.err;
+}
+
+// Another program's table in cp850 with a GIS null, two fields of one name
+// and a logical byte dBase does not know.
+TEST_F(DumpTest, ShowsForeignTablesByPositionWithEachNoteOnceAndItsCount) {
+  test::ForeignTable{0x02}
+      .Field("AULA", 'C', 4)
+      .Field("N", 'N', 4)
+      .Field("N", 'N', 4)
+      .Field("L", 'L', 1)
+      .Row("\xA5\xA7  ****   1T")
+      .Row("A1   nan   2X")
+      .Row("B2  ****   3 ")
+      .WriteTo(dir_ / "FORANEA.DBF");
+  auto result = Run({"dump", (dir_ / "FORANEA.DBF").string()});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out, u8"AULA,N,N,L\nÑº,,1,T\nA1,,2,X\nB2,,3,\n");
+  EXPECT_NE(result.err.find(u8"FORANEA.DBF: campo N: números de asteriscos o «nan» se leen vacíos (3 veces)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("FORANEA.DBF: campo L:"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("veces", result.err.find("campo L:")), std::string::npos) << "one X, no count";
+}
+
+// The first row's null number would have made a note: a dump that stops
+// says only why it stopped.
+TEST_F(DumpTest, ARowThatCannotBeReadStopsTheDumpBeforeAnyOfItIsPrinted) {
+  test::ForeignTable{0x57}.Field("A", 'C', 2).Field("N", 'N', 3).Row("ok***").Row("no1,5").Row("xx  3").WriteTo(
+      dir_ / "MALA.DBF");
+  auto result = Run({"dump", (dir_ / "MALA.DBF").string()});
+  EXPECT_EQ(result.status, kExitStopped);
+  EXPECT_EQ(result.out, "A,N\nok,\n");
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  for (const char* part : {"error: ", "MALA.DBF", "field N", "'1,5'", "data row 2"})
+    EXPECT_NE(result.err.find(part), std::string::npos) << part << ": " << result.err;
 }
 
 TEST_F(DumpTest, UsageErrorsPrintTheUsageAndExit64) {

@@ -88,7 +88,6 @@ TEST(DbfHeaderTest, RefusesDamagedHeadersWithAMessage) {
       {"unknown version", [](std::string& b) { b[0] = '\x42'; }, "unknown version byte 0x42"},
       {"zero width field", [](std::string& b) { b[32 + 16] = 0; }, "width 0"},
       {"nameless field", [](std::string& b) { b[32] = 0; }, "has no name"},
-      {"no fields", [](std::string& b) { b[32] = '\x0D'; }, "no fields"},
   };
   for (const Case& c : cases) {
     std::string bytes = SmallTable(2);

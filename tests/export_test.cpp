@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dbf/dbf_header.h"
 #include "common/dbf/table.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
@@ -457,6 +458,64 @@ TEST(HoraliaTables, ReadByTheirStoredLayoutAtEveryLevel) {
     run.Run();
     EXPECT_EQ(test::ReadPlantilla(run.htemp), day1);
     EXPECT_EQ(test::ReadBytes(run.Csv()), CsvBytes(expected));
+  }
+}
+
+// A table of the fixtures (written in cp1252) as Horalia writes it when its
+// table engine is set to another language driver: driver byte, dBase 7
+// driver name and every text field in that driver's code page. The classroom
+// "AÑ1" becomes "Ñºé1" on the way, letters that every one of these pages
+// holds at other bytes.
+void StoreInDriver(const fs::path& file, std::uint8_t driver, const std::string& driverName, unsigned codePage) {
+  std::string bytes = test::ReadBytes(file);
+  const dbf::DbfHeader header = dbf::ParseDbfHeader(bytes, bytes.size(), file.string());
+  bytes[29] = static_cast<char>(driver);
+  if (header.level == 7) {
+    std::string name = driverName;
+    name.resize(32, '\0');
+    bytes.replace(dbf::kFixedHeaderSize, name.size(), name);
+  }
+  for (std::uint32_t row = 0; row < header.recordCount; ++row) {
+    for (const auto& field : header.fields) {
+      if (field.type != 'C') continue;
+      const std::size_t at = header.headerLength + std::size_t{row} * header.recordLength + field.offset;
+      const auto width = static_cast<std::size_t>(field.width);
+      std::u16string text = platform::FromCodePage(bytes.substr(at, width), 1252);
+      if (text.rfind(u"AÑ1", 0) == 0) text.replace(0, 3, u"Ñºé1");
+      text.resize(width, u' ');
+      const std::string stored = platform::ToCodePage(text, codePage);
+      ASSERT_EQ(stored.size(), width);
+      bytes.replace(at, width, stored);
+    }
+  }
+  test::WriteBytes(file, bytes);
+}
+
+TEST(HoraliaTables, ReadAlikeWhateverLanguageDriverHoraliaWasSetTo) {
+  const std::vector<std::string> expected = {
+      R"("1","Martes","09:50","1ESO-A","MAT1","DOCENTE UNO","","A12")",
+      R"("2","Martes","11:05","1ESO-A","MAT1","DOCENTE UNO","","A12")",
+      R"("3","Mércores","08:00","1ESO-A","FQ","DOCENTE DOUS","","LAB")",
+      R"("4","Martes","12:30","1ESO-A","MAT1","DOCENTE UNO","","A12")",
+      R"("5","Venres","11:05","1ESO-A","FQ","DOCENTE DOUS","","Ñºé1")",
+  };
+  const struct {
+    std::uint8_t driver;
+    const char* name;
+    unsigned codePage;
+  } drivers[] = {{0x01, "DB437US0", 437}, {0x02, "DB850US0", 850}, {0x57, "DBWINUS0", 1252}};
+  for (const char* level : {"dbase4", "dbase7"}) {
+    for (const auto& driver : drivers) {
+      SCOPED_TRACE(std::string(level) + " " + driver.name);
+      ExportRun run;
+      for (const auto& entry : fs::directory_iterator(test::Fixture(std::string("horalia/") + level)))
+        fs::copy_file(entry.path(), run.htemp / entry.path().filename());
+      for (const char* table : {"SOLUC.DBF", "DIASHORAST.DBF"})
+        StoreInDriver(run.htemp / table, driver.driver, driver.name, driver.codePage);
+      test::WriteSchoolTranslations(run.htemp);
+      run.Run();
+      EXPECT_EQ(test::ReadBytes(run.Csv()), CsvBytes(expected));
+    }
   }
 }
 

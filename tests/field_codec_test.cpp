@@ -53,9 +53,16 @@ TEST(FieldCodecTest, DecodesStoredNumbers) {
   EXPECT_EQ(DecodeNumber("+5"), 5.0);
   EXPECT_EQ(DecodeNumber("           "), std::nullopt);
   EXPECT_EQ(DecodeNumber(std::string("\0\0\0", 3)), std::nullopt);
-  for (const char* bad : {"*****", "4x", "1.2.3", "--1", "nan", "inf"}) {
+  for (const char* bad : {"4x", "1.2.3", "--1", "inf", "*1", "nana"}) {
     EXPECT_THROW(DecodeNumber(bad), Error) << bad;
+    EXPECT_FALSE(IsNullNumber(bad)) << bad;
   }
+  // What dBase writes for a value that did not fit, and GIS tools for none.
+  for (const char* null : {"*****", "  ***", "nan", "  NaN ", "-nan"}) {
+    EXPECT_EQ(DecodeNumber(null), std::nullopt) << null;
+    EXPECT_TRUE(IsNullNumber(null)) << null;
+  }
+  EXPECT_FALSE(IsNullNumber("     "));
 }
 
 TEST(FieldCodecTest, ParsesWholeAndDecimalNumbersFromText) {

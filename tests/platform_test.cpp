@@ -16,6 +16,7 @@
 
 #include "common/platform/codepage_1252.h"
 #include "common/platform/ini_file.h"
+#include "common/platform/single_byte_pages.h"
 #include "tests/child_process.h"
 #include "tests/test_support.h"
 
@@ -134,6 +135,41 @@ TEST(CodePageTest, OwnCp1252TableAgreesWithWindows) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const std::u16string one(1, static_cast<char16_t>(c));
     ASSERT_EQ(ToCp1252(one), ToCodePage(one, 1252)) << "U+" << std::hex << static_cast<unsigned>(c);
+  }
+}
+#endif
+
+// A table in another code page must read the same on every system: on
+// Windows through the system's conversion, elsewhere through our tables.
+TEST(CodePageTest, CodePagesOfOtherTablesDecodeAndEncodeBack) {
+  const struct {
+    unsigned codePage;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {437, "\x80\xA4\xE1\xFE", u"Çñß\u25A0"},  {850, "\xA5\xA7\x90\xD5", u"ÑºÉı"},
+      {852, "\x9F\xA7\xE6", u"čžŠ"},              {866, "\x8F\xE0\xA8\xF0", u"ПриЁ"},
+      {1250, "\x8A\xE8\xF8", u"Ščř"},             {1251, "\xCF\xF0\xE8\xA8", u"ПриЁ"},
+      {1253, "\xC1\xE2", u"Αβ"},                   {737, "\x80\x98", u"Αα"},
+      {936, "\xD6\xD0\xB9\xFA", u"中国"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(CodePageSupported(c.codePage)) << c.codePage;
+    EXPECT_EQ(FromCodePage(c.bytes, c.codePage), c.text) << c.codePage;
+    EXPECT_EQ(ToCodePage(FromCodePage(c.bytes, c.codePage), c.codePage), c.bytes) << c.codePage;
+  }
+}
+
+#ifdef _WIN32
+TEST(CodePageTest, OwnSingleByteTablesAgreeWithWindows) {
+  for (unsigned codePage : {437u, 737u, 775u, 850u, 852u, 855u, 857u, 860u, 861u, 862u, 863u, 865u, 866u, 869u,
+                            874u, 1250u, 1251u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u}) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const std::string one(1, static_cast<char>(byte));
+      const std::u16string ours = FromSingleBytePage(one, codePage);
+      if (ours == u"\uFFFD") continue;  // undefined: Windows gives a character of its own
+      EXPECT_EQ(ours, FromCodePage(one, codePage)) << codePage << " byte " << byte;
+    }
   }
 }
 #endif

@@ -103,9 +103,12 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   }
 
   std::size_t recordOffset = 1;
+  std::size_t wideTextBytes = 0;
+  std::vector<int> textDecimals;  // as stored, for a writer that meant them as decimals
   for (std::size_t at = descriptorsStart;; at += descriptorSize) {
     if (at >= header.headerLength) break;  // a header without terminator ends at its length
-    if (static_cast<std::uint8_t>(bytes[at]) == kDescriptorTerminator) break;
+    // Some writers end the list with LF rather than CR.
+    if (bytes[at] == kDescriptorTerminator || bytes[at] == '\n') break;
     if (at + descriptorSize > header.headerLength)
       throw fail("field descriptor " + std::to_string(header.fields.size() + 1) + " runs past the header");
     const std::string_view raw = bytes.substr(at, descriptorSize);
@@ -122,6 +125,13 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
       field.width = static_cast<std::uint8_t>(raw[16]);
       field.decimals = static_cast<std::uint8_t>(raw[17]);
       field.indexed = raw[31] != 0;
+      if (field.type == 'C') {
+        // FoxPro and Clipper keep the high byte of a wider text field's width here.
+        wideTextBytes += static_cast<std::size_t>(field.decimals) << 8;
+        textDecimals.push_back(field.decimals);
+        field.width += field.decimals << 8;
+        field.decimals = 0;
+      }
     }
     if (field.name.empty()) throw fail("field " + std::to_string(header.fields.size() + 1) + " has no name");
     if (field.width == 0) throw fail("field " + field.name + " has width 0");
@@ -129,7 +139,25 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     recordOffset += static_cast<std::size_t>(field.width);
     header.fields.push_back(std::move(field));
   }
-  if (header.fields.empty()) throw fail("the table has no fields");
+  // Other writers put decimals on a text field: the widths without high
+  // bytes are the ones the record length agrees with.
+  if (wideTextBytes != 0 && recordOffset != header.recordLength &&
+      recordOffset - wideTextBytes == header.recordLength) {
+    std::size_t text = 0;
+    recordOffset = 1;
+    for (auto& field : header.fields) {
+      if (field.type == 'C') {
+        field.decimals = textDecimals[text++];
+        field.width -= field.decimals << 8;
+      }
+      field.offset = recordOffset;
+      recordOffset += static_cast<std::size_t>(field.width);
+    }
+  }
+  // A writer that left the deletion byte out of the record length still
+  // wrote it before each row: the rows are as long as the fields say.
+  if (recordOffset == header.recordLength + std::size_t{1})
+    header.recordLength = static_cast<std::uint16_t>(recordOffset);
   if (recordOffset != header.recordLength)
     throw fail("record length " + std::to_string(header.recordLength) + " does not match the fields (1 + " +
                std::to_string(recordOffset - 1) + ")");

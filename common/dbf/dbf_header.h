@@ -58,7 +58,8 @@ struct DbfHeader {
 // file has one) of a file of `fileSize` bytes. Throws ludaro::Error with
 // `fileName` and what is wrong: unknown version, header or record length that
 // does not fit, descriptors past the header, record length other than 1 plus
-// the sum of the widths, rows the file does not hold.
+// the sum of the widths (or the sum alone, when a writer left out the
+// deletion byte), rows the file does not hold.
 DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName);
 
 // A new header for `fields` at the given level (4 or 7), with offsets,

@@ -6,6 +6,8 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/platform/single_byte_pages.h"
+#include "common/utf.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -39,20 +41,48 @@ std::optional<double> ParseDouble(std::string_view text) {
   return value;
 }
 
+constexpr unsigned kUtf8 = 65001;
+
+std::u16string FromPage(std::string_view bytes, unsigned codePage) {
+  return codePage == kUtf8 ? Utf8ToU16(bytes) : platform::FromCodePage(bytes, codePage);
+}
+
+std::string ToPage(std::u16string_view text, unsigned codePage) {
+  return codePage == kUtf8 ? U16ToUtf8(text) : platform::ToCodePage(text, codePage);
+}
+
+std::size_t ToPageInto(std::u16string_view text, unsigned codePage, char* into, std::size_t room) {
+  if (codePage != kUtf8) return platform::ToCodePageInto(text, codePage, into, room);
+  const std::string bytes = U16ToUtf8(text);
+  std::copy_n(bytes.data(), std::min(bytes.size(), room), into);
+  return bytes.size();
+}
+
+bool IsNan(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return text.size() == 3 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'a' && (text[2] | 0x20) == 'n';
+}
+
 }  // namespace
+
+bool TextCodePageSupported(unsigned codePage) {
+  const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+  return codePage == kUtf8 || ((codePage == 1252 || doubleByte || platform::SingleBytePageKnown(codePage)) &&
+                               platform::CodePageSupported(codePage));
+}
 
 std::u16string DecodeText(std::string_view stored, unsigned codePage) {
   while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\0')) stored.remove_suffix(1);
-  return platform::FromCodePage(stored, codePage);
+  return FromPage(stored, codePage);
 }
 
 void EncodeTextInto(std::u16string_view text, int width, unsigned codePage, char* field) {
   const std::size_t room = static_cast<std::size_t>(width);
   std::u16string_view cut = text.substr(0, room);
-  std::size_t length = platform::ToCodePageInto(cut, codePage, field, room);
-  while (length > room) {  // a double-byte code page: drop whole characters
+  std::size_t length = ToPageInto(cut, codePage, field, room);
+  while (length > room) {  // a multi-byte code page: drop whole characters
     cut.remove_suffix(1);
-    length = platform::ToCodePageInto(cut, codePage, field, room);
+    length = ToPageInto(cut, codePage, field, room);
   }
   std::fill(field + length, field + room, ' ');
 }
@@ -64,14 +94,20 @@ std::string EncodeText(std::u16string_view text, int width, unsigned codePage) {
 }
 
 std::string EncodeForComparison(std::u16string_view text, unsigned codePage) {
-  std::string bytes = platform::ToCodePage(text, codePage);
+  std::string bytes = ToPage(text, codePage);
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   return bytes;
 }
 
+bool IsNullNumber(std::string_view stored) {
+  const std::string_view trimmed = TrimBlanks(stored);
+  if (trimmed.empty()) return false;
+  return IsNan(trimmed) || trimmed.find_first_not_of('*') == std::string_view::npos;
+}
+
 std::optional<double> DecodeNumber(std::string_view stored) {
   const std::string_view trimmed = TrimBlanks(stored);
-  if (trimmed.empty()) return std::nullopt;
+  if (trimmed.empty() || IsNullNumber(trimmed)) return std::nullopt;
   if (auto value = ParseDouble(trimmed)) return value;
   throw Error("'" + std::string(trimmed) + "' is not a valid number");
 }
@@ -99,6 +135,21 @@ std::optional<bool> DecodeLogical(char stored) {
     case 'F': case 'f': case 'N': case 'n': return false;
     default: return std::nullopt;
   }
+}
+
+bool IsUnknownLogical(char stored) { return stored == '?' || stored == ' ' || stored == '\0'; }
+
+std::optional<std::string> WholeNumberDigits(std::string_view stored) {
+  std::string_view text = TrimBlanks(stored);
+  std::string digits;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    if (text.front() == '-') digits = "-";
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+  if (text == "0") return std::string("0");
+  return digits + std::string(text);
 }
 
 std::optional<std::int64_t> ParseWholeNumber(std::u16string_view text) {

@@ -1,6 +1,5 @@
 #include "common/dbf/language_driver.h"
 
-#include <array>
 #include <cctype>
 
 namespace ludaro::dbf {
@@ -13,7 +12,7 @@ struct DriverEntry {
 };
 
 // The first entry for a code page is the one Ludaro writes for it.
-constexpr std::array<DriverEntry, 25> kDrivers{{
+constexpr DriverEntry kDrivers[] = {
     {0x57, 1252, "DBWINUS0"},
     {0xC8, 1250, "DB1250CZ0"},
     {0xC9, 1251, "DB1251RU0"},
@@ -39,7 +38,47 @@ constexpr std::array<DriverEntry, 25> kDrivers{{
     {0x6A, 737, "DB737GR0"},
     {0x6B, 857, "DB857TR0"},
     {0x26, 866, "DB866RU0"},
-}};
+    // Bytes other programs write, read only.
+    {0x04, 10000, ""},
+    {0x08, 865, ""},
+    {0x09, 437, ""},
+    {0x0A, 850, ""},
+    {0x0B, 437, ""},
+    {0x0D, 437, ""},
+    {0x0E, 850, ""},
+    {0x0F, 437, ""},
+    {0x10, 850, ""},
+    {0x11, 437, ""},
+    {0x12, 850, ""},
+    {0x13, 932, ""},
+    {0x14, 850, ""},
+    {0x15, 437, ""},
+    {0x16, 850, ""},
+    {0x17, 865, ""},
+    {0x18, 437, ""},
+    {0x19, 437, ""},
+    {0x1A, 850, ""},
+    {0x1B, 437, ""},
+    {0x1C, 863, ""},
+    {0x1D, 850, ""},
+    {0x1F, 852, ""},
+    {0x22, 852, ""},
+    {0x23, 852, ""},
+    {0x24, 860, ""},
+    {0x25, 850, ""},
+    {0x40, 852, ""},
+    {0x4D, 936, ""},
+    {0x4E, 949, ""},
+    {0x4F, 950, ""},
+    {0x50, 874, ""},
+    {0x6C, 863, ""},
+    {0x86, 737, ""},
+    {0x87, 852, ""},
+    {0x88, 857, ""},
+    {0x96, 10007, ""},
+    {0x97, 10029, ""},
+    {0x98, 10006, ""},
+};
 
 }  // namespace
 
@@ -71,6 +110,32 @@ std::optional<unsigned> CodePageOfDriverName(std::string_view name) {
     codePage = codePage * 10 + static_cast<unsigned>(name[i] - '0');
   if (digits < 3) return std::nullopt;
   return codePage;
+}
+
+std::optional<unsigned> CodePageOfCpg(std::string_view text) {
+  std::string name;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (name == "UTF8") return 65001u;
+  if (name == "ISO88591" || name == "LATIN1" || name == "88591") return 1252u;
+  for (const std::string_view prefix : {"ANSI", "OEM", "WINDOWS", "CP", "IBM"})
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+      name.erase(0, prefix.size());
+      break;
+    }
+  if (name.empty() || name.size() > 5) return std::nullopt;
+  unsigned codePage = 0;
+  for (char c : name) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    codePage = codePage * 10 + static_cast<unsigned>(c - '0');
+  }
+  return codePage;
+}
+
+std::string DriverByteText(std::uint8_t driver) {
+  const char* digits = "0123456789ABCDEF";
+  return std::string("0x") + digits[driver >> 4] + digits[driver & 0xF];
 }
 
 }  // namespace ludaro::dbf

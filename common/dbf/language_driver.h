@@ -27,4 +27,11 @@ std::string DriverName(std::uint8_t driver);
 // "DB852..." is 852); nullopt when the name says nothing usable.
 std::optional<unsigned> CodePageOfDriverName(std::string_view name);
 
+// The code page a ".cpg" file beside a table names ("1251", "ANSI 1251",
+// "CP850", "windows-1250", "UTF-8"); nullopt when it names none.
+std::optional<unsigned> CodePageOfCpg(std::string_view text);
+
+// A driver byte as a message shows it: "0x4D".
+std::string DriverByteText(std::uint8_t driver);
+
 }  // namespace ludaro::dbf

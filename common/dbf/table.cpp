@@ -4,6 +4,7 @@
 #include "common/dbf/table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ std::size_t Table::Impl::FieldOfTag(const MdxTag& tag) const {
 void Table::Impl::SelectIndex() {
   active_.reset();
   if (indexName_.empty()) return;
+  if (!indexProblem_.empty())
+    Fail("no se puede leer en el orden del índice " + indexName_ + ": su índice " + mdxPath_.filename().u8string() +
+         " está dañado (" + indexProblem_ + ")");
   const MdxTag* chosen = nullptr;
   for (const auto& tag : mdxTags_)
     if (EqualsIgnoringCase(tag.name, indexName_)) chosen = &tag;
@@ -220,7 +224,11 @@ std::string_view Table::Impl::ReadRow() const {
 }
 
 [[noreturn]] void Table::Impl::FailField(std::size_t field, const std::string& what) const {
-  Fail("field " + header_.fields[field].name + ": " + what);
+  Fail("field " + FieldName(field) + ": " + what);
+}
+
+std::string Table::Impl::FieldName(std::size_t field) const {
+  return U16ToUtf8(DecodeText(header_.fields[field].name, codePage_));
 }
 
 std::optional<double> Table::Impl::ReadNumber(std::string_view row, std::size_t field) const {
@@ -243,19 +251,40 @@ FieldValue Table::Impl::ValueIn(std::string_view row, std::size_t field) const {
   RequireReadableType(field);
   const auto& descriptor = header_.fields[field];
   const std::string_view bytes = FieldBytes(row, field);
-  if (IsNumericType(descriptor.type)) {
-    const auto number = ReadNumber(row, field);
-    if (!number) return std::monostate{};
-    if (descriptor.decimals == 0) {
-      if (auto whole = RoundHalfToEven(*number)) return *whole;
-    }
-    return *number;
-  }
+  if (IsNumericType(descriptor.type)) return NumberIn(row, field);
   if (descriptor.type == 'L') {
     if (auto flag = DecodeLogical(bytes[0])) return *flag;
-    return std::monostate{};
+    if (IsUnknownLogical(bytes[0])) return std::monostate{};
+    Note("campo " + FieldName(field) +
+         ": valores lógicos distintos de T, F, Y, N y ? se muestran tal como están guardados");
+    return DecodeText(bytes, codePage_);
   }
   return DecodeText(bytes, codePage_);
+}
+
+// A whole number is read from its digits, not through a double, so all 20 a
+// field holds stay exact; one beyond the 64-bit range comes as its digits.
+FieldValue Table::Impl::NumberIn(std::string_view row, std::size_t field) const {
+  const auto& descriptor = header_.fields[field];
+  const std::string_view bytes = FieldBytes(row, field);
+  if (IsNullNumber(bytes)) {
+    Note("campo " + FieldName(field) + ": números de asteriscos o «nan» se leen vacíos");
+    return std::monostate{};
+  }
+  if (descriptor.decimals == 0) {
+    if (const auto digits = WholeNumberDigits(bytes)) {
+      std::int64_t whole = 0;
+      const auto [end, error] = std::from_chars(digits->data(), digits->data() + digits->size(), whole);
+      if (error == std::errc() && end == digits->data() + digits->size()) return whole;
+      return Utf8ToU16(*digits);
+    }
+  }
+  const auto number = ReadNumber(row, field);
+  if (!number) return std::monostate{};
+  if (descriptor.decimals == 0) {
+    if (auto whole = RoundHalfToEven(*number)) return *whole;
+  }
+  return *number;
 }
 
 std::u16string Table::Impl::AsString(std::size_t field) const { return StringOf(Value(field)); }
@@ -309,6 +338,7 @@ bool Table::Impl::AsBoolean(std::size_t field) const {
   const FieldValue value = Value(field);
   if (std::holds_alternative<std::monostate>(value)) return false;
   if (auto flag = std::get_if<bool>(&value)) return *flag;
+  if (header_.fields[field].type == 'L') return false;  // a byte shown as stored is no truth
   FailField(field, "it is not a logical field");
 }
 
@@ -441,6 +471,12 @@ FieldIndex Table::Field(std::string_view name) const {
   return FieldIndex(static_cast<std::uint32_t>(impl_->RequireField(name)), impl_->opening_);
 }
 
+FieldIndex Table::FieldAt(std::size_t position) const {
+  impl_->RequireOpen();
+  if (position >= impl_->header_.fields.size()) impl_->Fail("no tiene campo número " + std::to_string(position + 1));
+  return FieldIndex(static_cast<std::uint32_t>(position), impl_->opening_);
+}
+
 std::u16string Table::AsString(FieldIndex field) const { return impl_->AsString(PositionOf(field)); }
 std::u16string Table::StringAt(std::uint32_t recNo, FieldIndex field) const {
   return impl_->StringAt(recNo, PositionOf(field));
@@ -460,10 +496,14 @@ void Table::SetValue(FieldIndex field, const FieldValue& value) { impl_->Set(Pos
 std::vector<FieldInfo> Table::Fields() const {
   impl_->RequireOpen();
   std::vector<FieldInfo> fields;
-  for (const auto& field : impl_->header_.fields)
-    fields.push_back({field.name, field.type, field.width, field.decimals});
+  for (std::size_t i = 0; i < impl_->header_.fields.size(); ++i) {
+    const auto& field = impl_->header_.fields[i];
+    fields.push_back({impl_->FieldName(i), field.type, field.width, field.decimals});
+  }
   return fields;
 }
+
+std::vector<TableNote> Table::Notes() const { return impl_->notes_; }
 
 const std::filesystem::path& Table::path() const { return impl_->dbfPath_; }
 

@@ -56,6 +56,13 @@ struct FieldInfo {
   int decimals = 0;
 };
 
+// Something read otherwise than the file stores it (a code page guessed, a
+// value shown as stored or as empty, an index left unused), with how often.
+struct TableNote {
+  std::string text;
+  std::size_t count = 0;
+};
+
 // A value read from or given to a field. Empty (monostate) stands for a blank
 // number, date or logical.
 using FieldValue = std::variant<std::monostate, std::u16string, std::int64_t, double, bool>;
@@ -144,7 +151,10 @@ class Table {
   bool FindKey(const std::vector<FieldValue>& values);
 
   // The field of this name, in any letter case; fails when there is none.
+  // Of two fields with one name it is the first, as dBase takes it.
   FieldIndex Field(std::string_view name) const;
+  // The field at `position` (from 0) of Fields().
+  FieldIndex FieldAt(std::size_t position) const;
 
   std::u16string AsString(FieldIndex field) const;
   std::int64_t AsInteger(FieldIndex field) const;
@@ -176,7 +186,10 @@ class Table {
   void SetBoolean(std::string_view field, bool value) { SetBoolean(Field(field), value); }
   void SetValue(std::string_view field, const FieldValue& value) { SetValue(Field(field), value); }
 
+  // The fields in their order, names in UTF-8.
   std::vector<FieldInfo> Fields() const;
+  // The notes of this opening, in the order they first arose.
+  std::vector<TableNote> Notes() const;
   const std::filesystem::path& path() const;
   // The level of the open file: 3, 4 or 7.
   int Level() const;

@@ -18,6 +18,8 @@ using namespace table_internal;
 void Table::Impl::RequireWritable() const {
   RequireOpen();
   if (readOnly_) Fail("the table file is read-only");
+  if (!indexProblem_.empty())
+    Fail("no se puede modificar: su índice " + mdxPath_.filename().u8string() + " está dañado (" + indexProblem_ + ")");
   for (const auto& tag : mdxTags_)
     if (!Maintainable(tag))
       Fail("cannot be changed: its index tag " + tag.name + " ('" + tag.expression +

@@ -154,7 +154,9 @@ class Table::Impl {
   void CloseReplacing();
   void Discard();
   void Load();
-  unsigned CodePageOfTable() const;
+  void ReadIndexTags();
+  unsigned CodePageOfTable();
+  std::optional<unsigned> CodePageOfCpgFile() const;
   void Close();
   void Reset();
   void RewriteIndexFile();
@@ -319,6 +321,8 @@ class Table::Impl {
 
   std::string_view ReadRow() const;
   [[noreturn]] void FailField(std::size_t field, const std::string& what) const;
+  std::string FieldName(std::size_t field) const;
+  FieldValue NumberIn(std::string_view row, std::size_t field) const;
   std::optional<double> ReadNumber(std::string_view row, std::size_t field) const;
   void RequireReadableType(std::size_t field) const;
   FieldValue Value(std::size_t field) const;
@@ -332,6 +336,17 @@ class Table::Impl {
   bool AsBoolean(std::size_t field) const;
   void SetText(std::size_t field, std::u16string_view text);
   void Set(std::size_t field, const FieldValue& value);
+
+  // ------------------------------------------------------------- notes
+
+  void Note(std::string text) const {
+    for (TableNote& note : notes_)
+      if (note.text == text) {
+        ++note.count;
+        return;
+      }
+    notes_.push_back({std::move(text), 1});
+  }
 
   // ------------------------------------------------------------- state
 
@@ -352,6 +367,9 @@ class Table::Impl {
   std::string appended_;
   std::size_t liveCount_ = 0;
   std::vector<MdxTag> mdxTags_;
+  // Why the production index could not be read; empty when it was.
+  std::string indexProblem_;
+  mutable std::vector<TableNote> notes_;
   bool rowsChanged_ = false;
 
   struct ActiveIndex {

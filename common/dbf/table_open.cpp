@@ -187,6 +187,8 @@ void Table::Impl::Discard() {
 
 void Table::Impl::Load() {
   opening_ = ++openings;
+  notes_.clear();
+  indexProblem_.clear();
   const std::uint64_t size = file_->Size();
   std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderSize)), '\0');
   start.resize(file_->ReadAt(0, start.data(), start.size()));
@@ -206,21 +208,62 @@ void Table::Impl::Load() {
   });
 
   codePage_ = CodePageOfTable();
-  if (!platform::CodePageSupported(codePage_))
-    Fail("its text is in code page " + std::to_string(codePage_) + ", which this system cannot convert");
-
-  mdxTags_.clear();
-  mdxPath_ = MdxPathFor(dbfPath_);
-  // A new table's index exists only beside it so far.
-  const auto tagSource = replacement_ && !replacement_->tableExisted ? replacement_->mdx : mdxPath_;
-  if (header_.productionIndex && platform::FileExists(tagSource)) mdxTags_ = ReadMdxTags(tagSource);
+  ReadIndexTags();
 }
 
-unsigned Table::Impl::CodePageOfTable() const {
-  if (auto codePage = CodePageOfDriver(header_.languageDriver)) return *codePage;
-  if (header_.level == 7)
-    if (auto codePage = CodePageOfDriverName(header_.languageDriverName)) return *codePage;
-  return platform::AnsiCodePage();
+// A missing or damaged production index stops only what needs it: reading
+// in its order, and changing the table, which would leave it behind.
+void Table::Impl::ReadIndexTags() {
+  mdxTags_.clear();
+  mdxPath_ = MdxPathFor(dbfPath_);
+  if (!header_.productionIndex) return;
+  // A new table's index exists only beside it so far.
+  const auto tagSource = replacement_ && !replacement_->tableExisted ? replacement_->mdx : mdxPath_;
+  if (!platform::FileExists(tagSource)) {
+    Note("su índice " + mdxPath_.filename().u8string() + " no existe: se lee sin índice");
+    return;
+  }
+  try {
+    mdxTags_ = ReadMdxTags(tagSource);
+  } catch (const Error& error) {
+    indexProblem_ = error.what();
+    Note("su índice " + mdxPath_.filename().u8string() + " está dañado y no se usa (" + indexProblem_ + ")");
+  }
+}
+
+// The driver byte, else a dBase 7 driver name, else a ".cpg" file beside the
+// table as GIS programs write; a page this program cannot convert is read as
+// cp1252, and said so.
+unsigned Table::Impl::CodePageOfTable() {
+  std::optional<unsigned> codePage = CodePageOfDriver(header_.languageDriver);
+  if (!codePage && header_.level == 7) codePage = CodePageOfDriverName(header_.languageDriverName);
+  if (!codePage) codePage = CodePageOfCpgFile();
+  if (!codePage) {
+    if (header_.languageDriver == 0) return platform::AnsiCodePage();
+    Note("el byte de idioma " + DriverByteText(header_.languageDriver) +
+         " no indica una página de códigos conocida: el texto se lee como Windows-1252");
+    return 1252;
+  }
+  if (!TextCodePageSupported(*codePage)) {
+    Note("su texto está en la página de códigos " + std::to_string(*codePage) +
+         ", que este programa no convierte: se lee como Windows-1252");
+    return 1252;
+  }
+  return *codePage;
+}
+
+std::optional<unsigned> Table::Impl::CodePageOfCpgFile() const {
+  const auto found = platform::FindFileIgnoringCase(DefaultPath(".CPG"));
+  if (!found) return std::nullopt;
+  try {
+    auto file =
+        OpenFile(*found, platform::Share::ReadWrite, platform::Disposition::OpenExisting, platform::Access::ReadOnly);
+    std::string text(64, '\0');
+    text.resize(file.ReadAt(0, text.data(), text.size()));
+    return CodePageOfCpg(text);
+  } catch (const Error&) {
+    return std::nullopt;  // an unreadable hint is no hint
+  }
 }
 
 void Table::Impl::Close() {

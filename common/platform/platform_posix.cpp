@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "common/platform/codepage_1252.h"
 #include "common/platform/ini_file.h"
 #include "common/platform/platform.h"
+#include "common/platform/single_byte_pages.h"
 
 namespace ludaro::platform {
 namespace {
@@ -100,21 +102,132 @@ bool IsAsciiCaseInsensitiveEqual(std::string_view a, std::string_view b) {
 
 unsigned AnsiCodePage() { return kWesternEuropean; }
 
-bool CodePageSupported(unsigned codePage) { return codePage == kWesternEuropean; }
+namespace {
+
+// The double-byte pages of the Far East go through the C library's iconv;
+// nullptr for every other page.
+const char* IconvNameOf(unsigned codePage) {
+  switch (codePage) {
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 949:
+      return "CP949";
+    case 950:
+      return "CP950";
+    default:
+      return nullptr;
+  }
+}
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from, unsigned codePage) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) ThrowUnsupported(codePage);
+  }
+  ~Converter() { iconv_close(handle_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts what it can of `in` to `out`; false at a sequence it cannot.
+  bool Convert(const char*& in, std::size_t& inLeft, std::string& out) {
+    char buffer[256];
+    while (inLeft > 0) {
+      char* into = buffer;
+      std::size_t room = sizeof buffer;
+      const std::size_t result = iconv(handle_, const_cast<char**>(&in), &inLeft, &into, &room);
+      out.append(buffer, static_cast<std::size_t>(into - buffer));
+      if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+    }
+    return true;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+// A byte sequence the page does not define reads as one U+FFFD per byte.
+std::u16string FromDoubleBytePage(std::string_view bytes, unsigned codePage) {
+  Converter converter("UTF-16LE", IconvNameOf(codePage), codePage);
+  const char* in = bytes.data();
+  std::size_t inLeft = bytes.size();
+  std::string utf16;
+  while (!converter.Convert(in, inLeft, utf16)) {
+    utf16 += "\xFD\xFF";
+    ++in;
+    --inLeft;
+  }
+  std::u16string text(utf16.size() / 2, u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char16_t>(static_cast<unsigned char>(utf16[2 * i]) |
+                                    (static_cast<unsigned char>(utf16[2 * i + 1]) << 8));
+  return text;
+}
+
+// A character the page lacks becomes one '?'.
+std::string ToDoubleBytePage(std::u16string_view text, unsigned codePage) {
+  Converter converter(IconvNameOf(codePage), "UTF-16LE", codePage);
+  const std::string utf16 = Utf16Bytes(text);
+  const char* in = utf16.data();
+  std::size_t inLeft = utf16.size();
+  std::string bytes;
+  while (!converter.Convert(in, inLeft, bytes)) {
+    const auto high = static_cast<unsigned char>(in[1]);
+    const std::size_t skip = high >= 0xD8 && high <= 0xDB && inLeft >= 4 ? 4 : 2;
+    bytes += '?';
+    in += std::min(skip, inLeft);
+    inLeft -= std::min(skip, inLeft);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool CodePageSupported(unsigned codePage) {
+  if (codePage == kWesternEuropean || SingleBytePageKnown(codePage)) return true;
+  const char* name = IconvNameOf(codePage);
+  if (!name) return false;
+  const iconv_t probe = iconv_open("UTF-16LE", name);
+  if (probe == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(probe);
+  return true;
+}
 
 std::string ToCodePage(std::u16string_view text, unsigned codePage) {
-  if (!CodePageSupported(codePage)) ThrowUnsupported(codePage);
-  return ToCp1252(text);
+  if (IconvNameOf(codePage)) return ToDoubleBytePage(text, codePage);
+  // Never more bytes than characters.
+  std::string bytes(text.size(), '\0');
+  bytes.resize(ToCodePageInto(text, codePage, bytes.data(), bytes.size()));
+  return bytes;
 }
 
 std::size_t ToCodePageInto(std::u16string_view text, unsigned codePage, char* into, std::size_t room) {
-  if (!CodePageSupported(codePage)) ThrowUnsupported(codePage);
-  return ToCp1252Into(text, into, room);
+  if (codePage == kWesternEuropean) return ToCp1252Into(text, into, room);
+  if (IconvNameOf(codePage)) {
+    const std::string bytes = ToDoubleBytePage(text, codePage);
+    std::copy_n(bytes.data(), std::min(bytes.size(), room), into);
+    return bytes.size();
+  }
+  if (!SingleBytePageKnown(codePage)) ThrowUnsupported(codePage);
+  return ToSingleBytePageInto(text, codePage, into, room);
 }
 
 std::u16string FromCodePage(std::string_view bytes, unsigned codePage) {
-  if (!CodePageSupported(codePage)) ThrowUnsupported(codePage);
-  return FromCp1252(bytes);
+  if (codePage == kWesternEuropean) return FromCp1252(bytes);
+  if (IconvNameOf(codePage)) return FromDoubleBytePage(bytes, codePage);
+  if (!SingleBytePageKnown(codePage)) ThrowUnsupported(codePage);
+  return FromSingleBytePage(bytes, codePage);
 }
 
 // --------------------------------------------------------------------- files

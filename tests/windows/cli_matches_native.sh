@@ -136,6 +136,59 @@ same_files "$folder"
 
 compare missing-folder import --xade "@Otro centro – Ñ" --htemp @HTEMP
 
+# Tables other programs write, in several code pages, read alike: text and
+# field names through the system's conversion on Windows, through our own
+# tables on Linux; GIS nulls, long whole numbers, odd logicals and two fields
+# of one name with the same notes.
+for side in native windows; do
+  mkdir -p "$work/$side/pages"
+  /usr/bin/python3 - "$work/$side/pages" <<'PY'
+import os, struct, sys
+
+def table(name, driver, fields, rows, level=4, driver_name=b'', cpg=None):
+    start, size = (68, 48) if level == 7 else (32, 32)
+    header_length = start + size * len(fields) + 1
+    record_length = 1 + sum(width for _, _, width in fields)
+    head = bytearray(header_length)
+    head[0] = 4 if level == 7 else 3
+    head[1:4] = bytes([124, 1, 1])
+    struct.pack_into('<IHH', head, 4, len(rows), header_length, record_length)
+    head[29] = driver
+    head[32:32 + len(driver_name)] = driver_name if level == 7 else b''
+    for i, (field, kind, width) in enumerate(fields):
+        at = start + size * i
+        head[at:at + len(field)] = field
+        type_at = at + (32 if level == 7 else 11)
+        head[type_at] = ord(kind)
+        head[type_at + (1 if level == 7 else 5)] = width
+    head[-1] = 0x0D
+    body = b''.join(b' ' + row.ljust(record_length - 1) for row in rows)
+    with open(os.path.join(sys.argv[1], name + '.DBF'), 'wb') as f:
+        f.write(bytes(head) + body + b'\x1a')
+    if cpg:
+        with open(os.path.join(sys.argv[1], name + '.cpg'), 'w') as f:
+            f.write(cpg)
+
+text = 'Ñandú º Éá'
+table('CP437', 0x01, [('AÑO'.encode('cp437'), 'C', 12)], [text.encode('cp437')])
+table('CP850', 0x02, [('AÑO'.encode('cp850'), 'C', 12)], [text.encode('cp850')])
+table('CP852', 0x64, [(b'X', 'C', 8)], ['čžŠ Łódź'.encode('cp852')])
+table('CP1250', 0xC8, [(b'X', 'C', 8)], ['Šč Łódź'.encode('cp1250')])
+table('CP1251', 0xC9, [('ИМЯ'.encode('cp1251'), 'C', 8)], ['Привет'.encode('cp1251')])
+table('CP866L7', 0x00, [('ИМЯ'.encode('cp866'), 'C', 8)], ['Привет'.encode('cp866')], 7, b'DB866RU0')
+table('CP437L7', 0x00, [(b'NOMBRE', 'C', 12)], [text.encode('cp437')], 7, b'DB437US0')
+table('GBK', 0x4D, [('中国'.encode('gbk'), 'C', 8)], ['测试中文'.encode('gbk')])
+table('CPG', 0x00, [(b'X', 'C', 8)], ['Привет'.encode('cp1251')], cpg='ANSI 1251')
+table('UNKNOWN', 0xF0, [(b'X', 'C', 8)], ['Ñandú'.encode('cp1252')])
+table('GIS', 0x57, [(b'ID', 'N', 20), (b'ID', 'N', 4), (b'L', 'L', 1)],
+      [b' 9223372036854775800   1T', b'************************1', b'                 nan   7?'])
+PY
+done
+for name in CP437 CP850 CP852 CP1250 CP1251 CP866L7 CP437L7 GBK CPG UNKNOWN GIS; do
+  compare "dump-$name" dump "@pages/$name.DBF"
+  [ "$(cat "$work/dump-$name.native.status")" = 0 ] || fail "the dump of $name.DBF did not finish"
+done
+
 # On a console (Wine's, on a pseudo-terminal here) a message shows its own
 # letters, not its UTF-8 bytes read in the console's code page.
 mkdir -p "$work/console/HTEMP"
