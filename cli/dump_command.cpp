@@ -29,6 +29,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
   const std::filesystem::path folder = dbfFile.has_parent_path() ? dbfFile.parent_path() : ".";
   dbf::Table table(folder, dbfFile.filename().u8string());
   table.SetExclusive(false);
+  table.SetReadWholeRowsOfCutShortFile(true);
   if (indexTag) table.SetIndexName(*indexTag);
   table.Open();
 
@@ -58,8 +59,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
     try {
       for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(columns[i]));
     } catch (const Error& error) {
-      throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)",
-                  error.file());
+      throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)", error.file());
     }
     out << CsvLine(values);
   }

@@ -236,5 +236,32 @@ TEST(ForeignTableTest, AMissingOrDamagedIndexStopsOnlyWhatNeedsIt) {
   }
 }
 
+// Other readers show the whole rows a file holds whatever its header counts;
+// a step must never work on part of a table, so only a reader that asks for
+// them gets them, and it cannot change the table.
+TEST(ForeignTableTest, ACutShortFileIsReadToItsLastWholeRowOnlyWhenAsked) {
+  TempDir dir;
+  ForeignTable{0x57}.Field("A", 'C', 2, 0).Row("ab").Row("cd").Row("ef").WriteTo(dir / "T.DBF");
+  std::string bytes = test::ReadBytes(dir / "T.DBF");
+  bytes.resize(bytes.size() - 1 - 3 - 1);  // the end mark, the last row and a byte of the one before
+  test::WriteBytes(dir / "T.DBF", bytes);
+
+  Table strict(dir.path(), "T");
+  const std::string refused = test::MessageOf([&] { strict.Open(); });
+  EXPECT_NE(refused.find("announces 3 rows but the file holds only 1"), std::string::npos) << refused;
+
+  Table table(dir.path(), "T");
+  table.SetReadWholeRowsOfCutShortFile(true);
+  table.Open();
+  EXPECT_EQ(Column(table, 0), std::vector<FieldValue>{std::u16string(u"ab")});
+  ASSERT_EQ(table.Notes().size(), 1u) << NotesOf(table);
+  EXPECT_NE(table.Notes()[0].text.find("cuenta 3 filas, pero el fichero solo guarda 1"), std::string::npos)
+      << NotesOf(table);
+  const std::string changed = test::MessageOf([&] { table.Append(); });
+  EXPECT_NE(changed.find("no se puede modificar"), std::string::npos) << changed;
+  table.Close();
+  EXPECT_EQ(test::ReadBytes(dir / "T.DBF"), bytes);
+}
+
 }  // namespace
 }  // namespace ludaro::dbf

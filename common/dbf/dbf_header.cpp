@@ -15,7 +15,8 @@ std::uint16_t ReadU16(std::string_view bytes, std::size_t at) {
 
 std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    value = (value << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -66,7 +67,8 @@ std::string Hex(unsigned value) {
 
 }  // namespace
 
-DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName) {
+DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
+                         CutShortRows cutShort) {
   auto fail = [&](const std::string& what) { return Error(fileName + ": damaged table: " + what, fileName); };
 
   if (fileSize < kFixedHeaderSize || bytes.size() < kFixedHeaderSize)
@@ -94,8 +96,7 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   if (header.headerLength > fileSize)
     throw fail("header length " + std::to_string(header.headerLength) + " exceeds the file size " +
                std::to_string(fileSize));
-  if (bytes.size() < header.headerLength)
-    throw fail("the header is cut short");
+  if (bytes.size() < header.headerLength) throw fail("the header is cut short");
   if (header.recordLength < 1) throw fail("record length is 0");
 
   if (level7) {
@@ -165,9 +166,14 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   const std::uint64_t needed =
       static_cast<std::uint64_t>(header.headerLength) +
       static_cast<std::uint64_t>(header.recordCount) * static_cast<std::uint64_t>(header.recordLength);
-  if (needed > fileSize)
-    throw fail("the header announces " + std::to_string(header.recordCount) + " rows but the file holds only " +
-               std::to_string((fileSize - header.headerLength) / header.recordLength));
+  if (needed > fileSize) {
+    const auto wholeRows = static_cast<std::uint32_t>((fileSize - header.headerLength) / header.recordLength);
+    if (cutShort == CutShortRows::Refuse)
+      throw fail("the header announces " + std::to_string(header.recordCount) + " rows but the file holds only " +
+                 std::to_string(wholeRows));
+    header.countedRecords = header.recordCount;
+    header.recordCount = wholeRows;
+  }
   return header;
 }
 

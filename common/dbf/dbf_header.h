@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,15 +53,23 @@ struct DbfHeader {
   std::uint8_t languageDriver = 0;
   std::string languageDriverName;  // dBase 7 only
   std::vector<FieldDescriptor> fields;
+  // What the header counted when the file holds fewer whole rows and the
+  // caller asked for those (recordCount is then the rows the file holds).
+  std::optional<std::uint32_t> countedRecords;
 };
+
+// What to do with a header that counts more rows than the file holds.
+enum class CutShortRows { Refuse, ReadWholeRows };
 
 // Parses `bytes` (the start of the file, at least the whole header if the
 // file has one) of a file of `fileSize` bytes. Throws ludaro::Error with
 // `fileName` and what is wrong: unknown version, header or record length that
 // does not fit, descriptors past the header, record length other than 1 plus
 // the sum of the widths (or the sum alone, when a writer left out the
-// deletion byte), rows the file does not hold.
-DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName);
+// deletion byte), rows the file does not hold (unless `cutShort` asks for
+// the whole rows it does hold).
+DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
+                         CutShortRows cutShort = CutShortRows::Refuse);
 
 // A new header for `fields` at the given level (4 or 7), with offsets,
 // record length and header length computed.

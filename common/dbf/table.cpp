@@ -411,6 +411,10 @@ Table::~Table() {
 
 void Table::SetExclusive(bool exclusive) { impl_->exclusive_ = exclusive; }
 
+void Table::SetReadWholeRowsOfCutShortFile(bool readThem) {
+  impl_->cutShortRows_ = readThem ? CutShortRows::ReadWholeRows : CutShortRows::Refuse;
+}
+
 void Table::SetIndexName(std::string tagOrField) {
   impl_->indexName_ = std::move(tagOrField);
   if (impl_->file_) {

@@ -96,6 +96,11 @@ class Table {
   void SetExclusive(bool exclusive);
   // An index tag name, or the name of the indexed field; empty for row order.
   void SetIndexName(std::string tagOrField);
+  // A table whose header counts more rows than its file holds is refused as
+  // damaged, unless this is set: then the whole rows the file holds are read,
+  // with a note, and the table cannot be changed (a step must never work on
+  // part of a table; a look at what is left may).
+  void SetReadWholeRowsOfCutShortFile(bool readThem);
 
   // Creates the table anew (replacing it and its index file) with the given
   // fields and index tags, and leaves it closed.

@@ -18,6 +18,8 @@ using namespace table_internal;
 void Table::Impl::RequireWritable() const {
   RequireOpen();
   if (readOnly_) Fail("the table file is read-only");
+  if (header_.countedRecords)
+    Fail("no se puede modificar: el fichero guarda menos filas de las que cuenta su cabecera");
   if (!indexProblem_.empty())
     Fail("no se puede modificar: su índice " + mdxPath_.filename().u8string() + " está dañado (" + indexProblem_ + ")");
   for (const auto& tag : mdxTags_)

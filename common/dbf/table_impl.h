@@ -100,6 +100,7 @@ class Table::Impl {
 
   bool exclusive_ = false;
   std::string indexName_;
+  CutShortRows cutShortRows_ = CutShortRows::Refuse;
 
   // ------------------------------------------------------------- paths
 

@@ -192,7 +192,10 @@ void Table::Impl::Load() {
   const std::uint64_t size = file_->Size();
   std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderSize)), '\0');
   start.resize(file_->ReadAt(0, start.data(), start.size()));
-  header_ = ParseDbfHeader(start, size, dbfPath_.string());
+  header_ = ParseDbfHeader(start, size, dbfPath_.string(), cutShortRows_);
+  if (header_.countedRecords)
+    Note("su cabecera cuenta " + std::to_string(*header_.countedRecords) + " filas, pero el fichero solo guarda " +
+         std::to_string(header_.recordCount) + " enteras: se leen esas");
 
   rows_.Reset(header_.recordLength, [this](std::uint32_t first, std::size_t count, char* into) {
     const std::size_t bytes = count * header_.recordLength;
