@@ -41,12 +41,14 @@ inline constexpr const char* kSummaryCopied = "Copia de seguridad";
 inline constexpr const char* kSummaryNotCopied = "Archivos sin copia de seguridad";
 inline constexpr const char* kCodingsDroppedTitle = "Codificaciones borradas";
 inline constexpr const char* kCodingsDropped =
-    "Al pulsar \"Cancelar\" en la pregunta de recuperación se borraron las codificaciones guardadas de cursos que "
-    "no son de esta convocatoria:";
+    "Al pulsar \"Cancelar\" en la pregunta de recuperación se borraron las codificaciones guardadas de estos cursos, "
+    "que no son de esta convocatoria:";
 inline constexpr const char* kCodingsDroppedInCopy =
-    "Siguen en la copia de seguridad (CURSOST2.DBF); puede recuperarlas restaurando esa copia.";
+    "Las codificaciones de otras convocatorias que guardaba CURSOST2.DBF se borraron, pero siguen en la copia de "
+    "seguridad: puede recuperarlas restaurando esa copia.";
 inline constexpr const char* kCodingsDroppedNoCopy =
-    "No se pudo guardar una copia de CURSOST2.DBF, así que no se pueden recuperar.";
+    "Las codificaciones de otras convocatorias que guardaba CURSOST2.DBF se borraron, y no se pudo guardar una copia "
+    "de ese archivo, así que no se pueden recuperar.";
 
 // ludaro-cli restore.
 inline constexpr const char* kNoCopies = "No hay copias de seguridad en ";

@@ -262,12 +262,12 @@ ReportSection RunReport::CopySection() const {
     dropped.id = "codificaciones-borradas";
     dropped.title = copy_texts::kCodingsDroppedTitle;
     dropped.count = droppedCodings_.size();
-    dropped.paragraphs.push_back(copy_texts::kCodingsDropped);
-    for (const auto& course : droppedCodings_) dropped.items.push_back({"", "", course, "", {}});
     const bool lost = std::any_of(copyFailures_.begin(), copyFailures_.end(),
                                   [](const auto& failure) { return failure.first == "CURSOST2.DBF"; });
     dropped.paragraphs.push_back(lost || copiesFolder_.empty() ? copy_texts::kCodingsDroppedNoCopy
                                                                : copy_texts::kCodingsDroppedInCopy);
+    dropped.paragraphs.push_back(copy_texts::kCodingsDropped);
+    for (const auto& course : droppedCodings_) dropped.items.push_back({"", "", course, "", {}});
     section.subsections.push_back(std::move(dropped));
   }
   return section;
