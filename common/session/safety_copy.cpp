@@ -26,6 +26,14 @@ std::string FoldedKey(const std::filesystem::path& path) {
 
 std::string Folder(const std::filesystem::path& path) { return FoldedKey(path); }
 
+// Restore puts a file back by the folder its manifest names, whatever the
+// current folder is then.
+std::string AbsoluteText(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return (error ? folder : absolute).u8string();
+}
+
 std::string When(std::time_t when) {
   const std::tm local = *std::localtime(&when);
   char text[32];
@@ -41,8 +49,8 @@ SafetyCopy::SafetyCopy(std::filesystem::path htemp, CopiedRunKind kind, std::str
   manifest_.run = RunKindName(kind);
   manifest_.when = When(when);
   manifest_.version = kVersion;
-  manifest_.xadeFolder = std::move(xadeFolder);
-  manifest_.htemp = htemp_.u8string();
+  manifest_.xadeFolder = xadeFolder.empty() ? xadeFolder : AbsoluteText(std::filesystem::u8path(xadeFolder));
+  manifest_.htemp = AbsoluteText(htemp_);
   previous_ = platform::SetFileChangeGuard(this);
 }
 
@@ -159,7 +167,7 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
     Failed(file, error.what());
     return false;
   }
-  manifest_.files.push_back({file.filename().u8string(), file.parent_path().u8string(), size, hash.HexDigest()});
+  manifest_.files.push_back({file.filename().u8string(), AbsoluteText(file.parent_path()), size, hash.HexDigest()});
   WriteManifest();
   return true;
 }
