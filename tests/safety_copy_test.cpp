@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -222,6 +223,36 @@ TEST_F(SafetyCopies, TwelveRunsKeepTheLastTen) {
     const std::uint64_t manifest = fs::file_size(RunFolder(run) / "Ludaro-copia.txt");
     EXPECT_LE(BytesUnder(RunFolder(run)) - manifest, tables) << run;
   }
+}
+
+// Runs sort by their time, a second run of the same second after the first;
+// pruning deletes the oldest whole, keeps at least three whatever it is
+// asked, and never touches a folder it did not name.
+TEST(KeptRuns, SortByTimeAndPruneTheOldest) {
+  test::TempDir htemp;
+  const std::time_t noon = 1765627200;
+  const std::vector<std::string> made = {
+      RunFolderName(noon - 86400, CopiedRunKind::Restore), RunFolderName(noon, CopiedRunKind::Import),
+      RunFolderName(noon, CopiedRunKind::Export, 2),       RunFolderName(noon, CopiedRunKind::Import, 10),
+      RunFolderName(noon + 1, CopiedRunKind::Export),
+  };
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    fs::create_directories(CopiesFolder(htemp.path()) / fs::u8path(*it));
+    test::WriteBytes(CopiesFolder(htemp.path()) / fs::u8path(*it) / "CURSOST2.DBF", "x");
+  }
+  const fs::path foreign = CopiesFolder(htemp.path()) / "mis copias";
+  fs::create_directories(foreign);
+  EXPECT_EQ(KeptRuns(htemp.path()), made);
+
+  const struct {
+    std::size_t keep;
+    std::size_t left;
+  } cases[] = {{10, 5}, {4, 4}, {1, 3}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(PruneKeptRuns(htemp.path(), c.keep).empty());
+    EXPECT_EQ(KeptRuns(htemp.path()), std::vector<std::string>(made.end() - c.left, made.end())) << c.keep;
+  }
+  EXPECT_TRUE(fs::is_directory(foreign));
 }
 
 // A copy that cannot be made, as on a read-only folder or a full disk,
