@@ -44,8 +44,7 @@ void RequireNotInUse(const std::filesystem::path& file) {
   try {
     platform::File::Open(file, platform::Access::ReadOnly, platform::Share::None);
   } catch (const platform::OpenError&) {
-    throw Error("No se puede restaurar " + file.u8string() +
-                    ": otro programa lo tiene abierto (cierre Horalia y vuelva a intentarlo); no se cambió nada",
+    throw Error(std::string(copy_texts::kRestoreInUse) + file.u8string() + copy_texts::kRestoreInUseAfter,
                 file.u8string());
   }
 }
@@ -92,7 +91,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
     }
   } catch (const std::exception& failure) {
     RemoveTemporaries(plan);
-    throw Error(std::string("No se pudo preparar la restauración; no se cambió nada: ") + failure.what());
+    throw Error(std::string(copy_texts::kRestoreNotPrepared) + failure.what());
   }
 
   RestoreResult result;

@@ -176,7 +176,8 @@ CopyManifest ParseManifest(std::string_view text, const std::string& file) {
       continue;
     }
     if (fields.size() != 4 || !IsDigits(fields[1]) || fields[2].size() != 64 || fields[0].empty())
-      throw Error(file + ", line " + std::to_string(number) + ": not a line of the copy's file list", file, number);
+      throw Error(file + copy_texts::kManifestLine + std::to_string(number) + ": " + copy_texts::kManifestBadLine, file,
+                  number);
     manifest.files.push_back({fields[0], fields[3], std::stoull(fields[1]), fields[2]});
   }
   return manifest;

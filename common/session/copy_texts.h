@@ -27,6 +27,14 @@ inline constexpr const char* kHtempKey = "Carpeta de trabajo";
 inline constexpr const char* kFilesHeader = "Archivo\tTamaño\tSHA-256\tCarpeta de origen";
 inline constexpr const char* kNotCopied = "No se pudo copiar";
 
+inline constexpr const char* kManifestLine = ", línea ";
+inline constexpr const char* kManifestBadLine = "no es una línea de la lista de archivos de la copia";
+
+// Why a copy could not be made, in the report and the manifest.
+inline constexpr const char* kFileUnreadable = "no se pudo leer el archivo";
+inline constexpr const char* kOldRunNotDeleted = "no se pudo borrar esta copia antigua";
+inline constexpr const char* kTooManyRunsInOneSecond = "ya hay demasiadas copias de este mismo segundo";
+
 // The run's report.
 inline constexpr const char* kReportSectionTitle = "Copia de seguridad";
 inline constexpr const char* kReportFolder =
@@ -55,6 +63,11 @@ inline constexpr const char* kNoCopies = "No hay copias de seguridad en ";
 inline constexpr const char* kNoSuchCopy = "No existe la copia de seguridad ";
 inline constexpr const char* kManifestMissing = "La copia no tiene su lista de archivos (";
 inline constexpr const char* kCopyDamaged = "La copia no coincide con su lista de archivos: ";
+inline constexpr const char* kCopyUnreadable = "No se puede leer la copia ";
+inline constexpr const char* kRestoreInUse = "No se puede restaurar ";
+inline constexpr const char* kRestoreInUseAfter =
+    ": otro programa lo tiene abierto (cierre Horalia y vuelva a intentarlo); no se cambió nada";
+inline constexpr const char* kRestoreNotPrepared = "No se pudo preparar la restauración; no se cambió nada: ";
 inline constexpr const char* kRestored = "Restaurado: ";
 inline constexpr const char* kUndoNotKept =
     "No se restauró nada: no se pudo guardar antes una copia de los archivos actuales. ";

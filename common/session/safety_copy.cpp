@@ -114,11 +114,11 @@ bool SafetyCopy::MakeFolder(std::string& why) {
       return false;
     }
     folder_ = candidate;
-    for (const auto& failure : PruneKeptRuns(htemp_)) log_.CopyFailed(failure, "no se pudo borrar esta copia antigua");
+    for (const auto& failure : PruneKeptRuns(htemp_)) log_.CopyFailed(failure, copy_texts::kOldRunNotDeleted);
     log_.CopiesKeptIn(folder_.u8string());
     return true;
   }
-  why = "ya hay demasiadas copias de este mismo segundo";
+  why = copy_texts::kTooManyRunsInOneSecond;
   return false;
 }
 
@@ -130,7 +130,7 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
     if (!platform::FileExists(file)) return true;
     stream.open(file, std::ios::binary);
     if (!stream) {
-      Failed(file, "no se pudo leer el archivo");
+      Failed(file, copy_texts::kFileUnreadable);
       return false;
     }
   }
@@ -153,7 +153,7 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
       } else {
         stream.read(block.data(), static_cast<std::streamsize>(block.size()));
         got = static_cast<std::size_t>(stream.gcount());
-        if (stream.bad()) throw Error("no se pudo leer " + file.u8string(), file.u8string());
+        if (stream.bad()) throw Error(copy_texts::kFileUnreadable, file.u8string());
       }
       if (got == 0) break;
       copy.WriteAt(size, block.data(), got);
