@@ -1,9 +1,9 @@
 #include "import/datos_nivel.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/utf.h"
 #include "import/import_tables.h"
@@ -52,7 +52,7 @@ std::vector<std::string> CodificacionesDeOtrosCursos(dbf::Table& cursos, dbf::Ta
       if (!cursos.Locate({en.codCurso}, {codCurso}))
         otros.push_back(U16ToUtf8(codCurso + u" (" + codificacion.AsString(guardado.nomeCurso) + u")"));
     }
-  } catch (const Error&) {
+  } catch (const std::exception&) {
     otros.clear();
   }
   cursos.First();
