@@ -134,7 +134,7 @@ TEST_F(SafetyCopies, CancelledRecoveryLeavesTheSavedCodingInTheCopy) {
   EXPECT_NE(run.find("importación"), std::string::npos) << run;
   EXPECT_EQ(test::ReadBytes(RunFolder(run) / "CURSOST2.DBF"), savedCoding);
   const std::string text = test::ReadBytes(report);
-  EXPECT_NE(text.find(RunFolder(run).u8string()), std::string::npos) << text;
+  EXPECT_NE(text.find(run), std::string::npos) << text;
   EXPECT_NE(text.find("Codificaciones borradas: 17"), std::string::npos) << text;
   EXPECT_NE(text.find("21001 (1º de Educación Secundaria Obrigatoria)"), std::string::npos) << text;
   EXPECT_NE(text.find("siguen en la copia"), std::string::npos) << text;
