@@ -148,6 +148,8 @@ TEST_F(SafetyCopies, CancelledRecoveryLeavesTheSavedCodingInTheCopy) {
 // replaces HORARIO.CSV; both are kept, restore puts each back where it came
 // from, and a restore of that restore gives the state after the export again.
 TEST_F(SafetyCopies, RestoreOfTheExportAndOfTheRestore) {
+  EXPECT_EQ(Cli({"restore", "--htemp", htemp.string()}).out,
+            "No hay copias de seguridad en " + CopiesFolder(htemp).u8string() + "\n");
   ASSERT_EQ(Import().status, cli::kExitOk);
   AddHoraliaSolution();
   ASSERT_EQ(Export().status, cli::kExitOk);
@@ -164,6 +166,9 @@ TEST_F(SafetyCopies, RestoreOfTheExportAndOfTheRestore) {
 
   const std::string run = NewestRun();
   EXPECT_NE(run.find("exportación"), std::string::npos) << run;
+  const CliResult listed = Cli({"restore", "--htemp", htemp.string()});
+  EXPECT_EQ(listed.status, cli::kExitOk);
+  EXPECT_NE(listed.out.find(run + "\tPLANTILLA.DBF, "), std::string::npos) << listed.out;
   EXPECT_EQ(test::ReadBytes(RunFolder(run) / "PLANTILLA.DBF"), beforeTables.at("PLANTILLA.DBF"));
   EXPECT_EQ(test::ReadBytes(RunFolder(run) / "HORARIO.CSV"), beforeTimetable);
 
