@@ -334,6 +334,15 @@ std::optional<int> ImportPanels::DefaultButton() const {
 }
 
 bool ImportPanels::OnCommand(int id) {
+  if (id != IDC_BITBTN1 && id != IDC_BITBTN2 && id != IDC_BUTTON2) return false;
+  // A press queued behind one whose work is still running (a message box
+  // pumps messages) would start that work again inside it.
+  if (pressRunning_) return true;
+  pressRunning_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{pressRunning_};
   switch (id) {
     case IDC_BITBTN1: BitBtn1Click(); return true;
     case IDC_BITBTN2: FinalRecogida(); return true;

@@ -107,6 +107,7 @@ class ImportPanels {
   bool panel1WasShown_ = false;
   bool panel2WasShown_ = false;
   bool inSessionCall_ = false;
+  bool pressRunning_ = false;  // a panel button's press is being handled
 };
 
 }  // namespace ludaro

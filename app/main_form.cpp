@@ -240,6 +240,12 @@ void TMForm::BExportarClick() { RunDirection(StartImport); }
 void TMForm::BImportarClick() { RunDirection(StartExport); }
 
 void TMForm::RunDirection(void (*start)(TMForm&, const std::wstring&)) {
+  if (directionRunning_) return;
+  directionRunning_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{directionRunning_};
   const std::wstring folder = folders_->folder();
   dirTxt_ = DirectionFolderText(folder);
   try {

@@ -100,6 +100,10 @@ class TMForm {
   HelpViewer help_;
   std::wstring dirTxt_;
   bool closed_ = false;  // FormClose has run
+  // A direction's button is being handled: a message box or the hour-template
+  // dialog pumps messages, so a second press queued behind the first would
+  // otherwise start the direction again inside it.
+  bool directionRunning_ = false;
   FocusKeeper focusKeeper_;
   std::unique_ptr<ImportPanels> importPanels_;
   std::filesystem::path reportFile_;  // the last report written, or empty

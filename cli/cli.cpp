@@ -7,6 +7,7 @@
 #include "cli/dump_command.h"
 #include "cli/export_command.h"
 #include "cli/import_command.h"
+#include "cli/restore_command.h"
 #include "common/error.h"
 #include "common/version.h"
 
@@ -30,6 +31,8 @@ const Subcommand kSubcommands[] = {
      "import --xade DIR [--htemp DIR] [--convocatoria CODE] [--coding FILE] [--recover yes|no] [--report FILE]   "
      "XADE's CSV files to Horalia's working tables",
      kImportSyntax, RunImport},
+    {"restore", "restore [--htemp DIR] [--copy NAME]   the safety copies kept, or that run's files put back",
+     kRestoreSyntax, RunRestore},
 };
 
 void PrintUsage(std::ostream& stream) {

@@ -53,6 +53,10 @@ bool Exportacion::Iniciar(const std::filesystem::path& folder) {
 
   try {
     htemp_ = platform::HtempFolder(htempOverride_);
+    // A new start after an error is a run of its own, with its own copies.
+    copia_.reset();
+    copia_ = std::make_unique<SafetyCopy>(htemp_, CopiedRunKind::Export, folder.u8string(), *log_);
+    copia_->Watch(folder / kHorarioCsvName);
     log_->StepStarted("PlantillaCentro");
     wwTableDiasHorasT_ = ExclusiveTable(htemp_, "DIASHORAST");
     origen_ = PrepararPlantilla(htemp_, *wwTableDiasHorasT_, *log_);

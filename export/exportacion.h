@@ -26,6 +26,7 @@
 #include "common/dbf/table.h"
 #include "common/session/run_log.h"
 #include "common/session/run_state.h"
+#include "common/session/safety_copy.h"
 #include "common/session/user_dialog.h"
 #include "export/plantilla.h"
 
@@ -124,6 +125,7 @@ class Exportacion {
   ExportacionView view_;
   OrigenPlantilla origen_ = OrigenPlantilla::Conservada;
 
+  std::unique_ptr<SafetyCopy> copia_;  // before the tables, so it outlives their handles
   std::unique_ptr<dbf::Table> wwTablePlantilla_;
   std::vector<HoraPlantilla> filas_;
   std::size_t posicion_ = 0;

@@ -1,6 +1,11 @@
 #include "import/datos_nivel.h"
 
+#include <exception>
+#include <string>
+#include <vector>
+
 #include "common/platform/platform.h"
+#include "common/utf.h"
 #include "import/import_tables.h"
 
 namespace ludaro {
@@ -31,6 +36,31 @@ void AbrirCodificacion(dbf::Table& codificacion) {
   }
 }
 
+namespace {
+
+// The saved codings of courses the chosen convocatoria does not have, as
+// "CODCURSO (NOMECURSO)": what "Cancelar" drops beside the convocatoria's
+// own. Only for the report, so a table that cannot be read gives none.
+std::vector<std::string> CodificacionesDeOtrosCursos(dbf::Table& cursos, dbf::Table& codificacion) {
+  std::vector<std::string> otros;
+  try {
+    AbrirCodificacion(codificacion);
+    const CursoFields en(cursos);
+    const CursoFields guardado(codificacion);
+    for (codificacion.First(); !codificacion.Eof(); codificacion.Next()) {
+      const std::u16string codCurso = codificacion.AsString(guardado.codCurso);
+      if (!cursos.Locate({en.codCurso}, {codCurso}))
+        otros.push_back(U16ToUtf8(codCurso + u" (" + codificacion.AsString(guardado.nomeCurso) + u")"));
+    }
+  } catch (const std::exception&) {
+    otros.clear();
+  }
+  cursos.First();
+  return otros;
+}
+
+}  // namespace
+
 void RecuperarCodificacion(ImportStepContext& context, dbf::Table& cursos, dbf::Table& codificacion) {
   const auto saved = ExistingTableFile(context, kCodificacionTable);
   if (!saved) return;
@@ -38,6 +68,7 @@ void RecuperarCodificacion(ImportStepContext& context, dbf::Table& cursos, dbf::
                                                u"Existen Niveles y Cursos ya definidos de una Importación anterior.\n\r"
                                                u"¿Quiere recuperar las codificaciones introducidas anteriormente?");
   if (!recover) {
+    context.log.CodingsDropped(CodificacionesDeOtrosCursos(cursos, codificacion));
     // An open handle would keep the file from being deleted.
     codificacion.Close();
     platform::DeleteFileIfExists(*saved);

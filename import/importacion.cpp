@@ -9,9 +9,9 @@
 #include "import/guardar_codificacion.h"
 #include "import/import_chain.h"
 #include "import/import_tables.h"
-#include "import/stored_text.h"
 #include "import/leer_convocatorias.h"
 #include "import/leer_cursos.h"
+#include "import/stored_text.h"
 
 namespace ludaro {
 namespace {
@@ -63,6 +63,7 @@ void Importacion::Iniciar(const std::filesystem::path& folder) {
     return;
   }
   const std::filesystem::path htemp = platform::HtempFolder(htempOverride_);
+  copia_ = std::make_unique<SafetyCopy>(htemp, CopiedRunKind::Import, folder.u8string(), *log_);
   context_.emplace(ImportStepContext{folder / "", htemp, std::u16string(), state_, dialog_, *log_});
   view_.exportarEnabled = false;
   state_.nTransformado = 1;
@@ -97,6 +98,7 @@ bool Importacion::ElegirConvocatoria(const std::u16string& code) {
 void Importacion::Continuar() {
   if (phase_ != Phase::ChoosingConvocatoria) return;
   Context().convocatoria = ChosenConvocatoria();
+  copia_->SetConvocatoria(ConvocatoriaForReport());
   log_->StepStarted("LeerCursos");
   LeerCursos(Context());
   log_->StepStarted("DatosNivel");

@@ -26,6 +26,7 @@
 #include "common/dbf/table.h"
 #include "common/session/run_log.h"
 #include "common/session/run_state.h"
+#include "common/session/safety_copy.h"
 #include "common/session/user_dialog.h"
 #include "import/comprobar_niveles.h"
 #include "import/import_step.h"
@@ -113,6 +114,8 @@ class Importacion {
   RunLog* log_ = &NullRunLog();
   std::optional<std::filesystem::path> htempOverride_;
   std::optional<ImportStepContext> context_;
+  // Before the tables, so that it still watches when their handles close.
+  std::unique_ptr<SafetyCopy> copia_;
   std::unique_ptr<dbf::Table> wwTableCentro_;
   std::unique_ptr<dbf::Table> wwTableNIVIMP_;
   std::unique_ptr<dbf::Table> wwTableNIVIMP2_;

@@ -98,13 +98,14 @@ Snapshot TakeSnapshot(const fs::path& folder) {
   Snapshot files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != Tmpfs::kFiller) files[name] = test::ReadBytes(entry.path());
+    if (name != Tmpfs::kFiller && !entry.is_directory()) files[name] = test::ReadBytes(entry.path());
   }
   return files;
 }
 
+// The safety copies of the runs go too, so each run starts from the same disk.
 void Restore(const fs::path& folder, const Snapshot& files) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
   for (const auto& [name, bytes] : files) test::WriteBytes(folder / name, bytes);
 }
 

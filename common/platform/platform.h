@@ -73,6 +73,8 @@ class OpenError : public Error {
   OpenFailure failure_;
 };
 
+struct FileChange;
+
 // An open file with positioned I/O. Move-only; closes itself.
 class File {
  public:
@@ -100,8 +102,11 @@ class File {
   File(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
   void Close() noexcept;
 
+  friend void BeforeFileChange(const FileChange& change);
+
   std::filesystem::path path_;
   std::intptr_t handle_ = -1;
+  bool guardTold_ = false;  // the change guard has heard of a change through this handle
 };
 
 // --------------------------------------------------------------- file system
@@ -147,6 +152,7 @@ struct FileChange {
   std::uint64_t offset = 0;           // Write: where; Resize: the new size
   const void* data = nullptr;         // Write: the bytes
   std::size_t size = 0;               // Write: how many
+  File* file = nullptr;               // Write, Resize: the handle, which can read the file as it stands
 };
 
 // Tests stand in for a failing disk or a power cut here: when a hook is set,
@@ -155,7 +161,24 @@ struct FileChange {
 // Nothing in the program sets one. Returns the hook it replaces.
 using FileChangeHook = void (*)(const FileChange& change);
 FileChangeHook SetFileChangeHook(FileChangeHook hook);
-// Calls the hook if one is set; for the file layer's own use.
+// Calls the guard and then the hook, where set; for the file layer's own use.
 void BeforeFileChange(const FileChange& change);
+
+// ------------------------------------------------------------ change guard
+
+// Told before the file layer changes, replaces or deletes a file, so that a
+// run can keep a copy of what it is about to lose. A handle tells the guard
+// of its first write or resize only: the file is the same after it. A guard
+// must not throw; it may use the file layer itself, and is not told of its
+// own changes.
+class FileChangeGuard {
+ public:
+  virtual ~FileChangeGuard() = default;
+  virtual void BeforeChange(const FileChange& change) = 0;
+};
+
+// Sets the guard (nullptr for none) and returns the one it replaces.
+FileChangeGuard* SetFileChangeGuard(FileChangeGuard* guard);
+FileChangeGuard* CurrentFileChangeGuard();
 
 }  // namespace ludaro::platform

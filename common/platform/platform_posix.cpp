@@ -284,7 +284,7 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
 
 void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   CheckedOffset(offset, size, path_);
-  BeforeFileChange({FileChange::Kind::Write, path_, offset, data, size});
+  BeforeFileChange({FileChange::Kind::Write, path_, offset, data, size, this});
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -306,7 +306,7 @@ std::uint64_t File::Size() {
 
 void File::Truncate(std::uint64_t size) {
   const off_t length = CheckedOffset(size, 0, path_);
-  BeforeFileChange({FileChange::Kind::Resize, path_, size});
+  BeforeFileChange({FileChange::Kind::Resize, path_, size, nullptr, 0, this});
   if (::ftruncate(static_cast<int>(handle_), length) != 0) ThrowIoError("change the size of", path_, errno);
 }
 

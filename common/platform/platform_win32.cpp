@@ -224,7 +224,7 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
 
 void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   CheckRange(offset, size, path_);
-  BeforeFileChange({FileChange::Kind::Write, path_, offset, data, size});
+  BeforeFileChange({FileChange::Kind::Write, path_, offset, data, size, this});
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -245,7 +245,7 @@ std::uint64_t File::Size() {
 
 void File::Truncate(std::uint64_t size) {
   CheckRange(size, 0, path_);
-  BeforeFileChange({FileChange::Kind::Resize, path_, size});
+  BeforeFileChange({FileChange::Kind::Resize, path_, size, nullptr, 0, this});
   // Reads and writes name their offset, so moving the file pointer here
   // disturbs nothing.
   LARGE_INTEGER end{};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludaro {
 
@@ -71,6 +72,14 @@ class RunLog {
   // when that is not empty, else in `file`.
   virtual void DataWarned(DataWarning, std::string_view /*file*/, long /*line*/, std::u16string_view /*code*/,
                           std::u16string_view /*value*/, std::string_view /*otherFile*/, long /*otherLine*/) {}
+  // The files the run replaces are copied first into `folder` (UTF-8).
+  virtual void CopiesKeptIn(std::string_view /*folder*/) {}
+  // Something of the safety copy (a file, an old copy) could not be done:
+  // `why`, in the user's words. The run goes on.
+  virtual void CopyFailed(std::string_view /*what*/, std::string_view /*why*/) {}
+  // "Cancelar" on the recovery question dropped the saved coding of these
+  // courses, which the chosen convocatoria does not have.
+  virtual void CodingsDropped(const std::vector<std::string>& /*courses*/) {}
 };
 
 // The log that keeps nothing.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/error.h"
+#include "common/session/copy_texts.h"
 #include "common/utf.h"
 #include "common/version.h"
 
@@ -231,8 +232,45 @@ ReportDocument RunReport::Document() const {
   document.sections.push_back(DeviationsSection());
   document.sections.push_back(WarningsSection());
   document.sections.push_back(MessagesSection());
+  document.sections.push_back(CopySection());
   document.sections.push_back(NoteSection());
   return document;
+}
+
+void RunReport::CopyFailed(std::string_view what, std::string_view why) {
+  std::pair<std::string, std::string> failure{std::string(what), std::string(why)};
+  if (std::find(copyFailures_.begin(), copyFailures_.end(), failure) == copyFailures_.end())
+    copyFailures_.push_back(std::move(failure));
+}
+
+ReportSection RunReport::CopySection() const {
+  ReportSection section;
+  section.id = "copia";
+  section.title = copy_texts::kReportSectionTitle;
+  if (copiesFolder_.empty()) {
+    if (copyFailures_.empty()) section.paragraphs.push_back(copy_texts::kReportNothingCopied);
+  } else {
+    section.paragraphs.push_back(std::string(copy_texts::kReportFolder) + " " + copiesFolder_);
+    section.paragraphs.push_back(copy_texts::kReportHowToRestore);
+  }
+  if (!copyFailures_.empty()) {
+    section.paragraphs.push_back(copy_texts::kReportFailed);
+    for (const auto& [what, why] : copyFailures_) section.items.push_back({what, "", why, "", {}});
+  }
+  if (!droppedCodings_.empty()) {
+    ReportSection dropped;
+    dropped.id = "codificaciones-borradas";
+    dropped.title = copy_texts::kCodingsDroppedTitle;
+    dropped.count = droppedCodings_.size();
+    const bool lost = std::any_of(copyFailures_.begin(), copyFailures_.end(),
+                                  [](const auto& failure) { return failure.first == "CURSOST2.DBF"; });
+    dropped.paragraphs.push_back(lost || copiesFolder_.empty() ? copy_texts::kCodingsDroppedNoCopy
+                                                               : copy_texts::kCodingsDroppedInCopy);
+    dropped.paragraphs.push_back(copy_texts::kCodingsDropped);
+    for (const auto& course : droppedCodings_) dropped.items.push_back({"", "", course, "", {}});
+    section.subsections.push_back(std::move(dropped));
+  }
+  return section;
 }
 
 ReportSection RunReport::SummarySection() const {
@@ -276,6 +314,12 @@ ReportSection RunReport::SummarySection() const {
   }
   warnings.text = std::to_string(warned);
   summary.items.push_back(std::move(warnings));
+  if (!copiesFolder_.empty()) summary.items.push_back({copy_texts::kSummaryCopied, "", copiesFolder_, "copia", {}});
+  if (!copyFailures_.empty())
+    summary.items.push_back({copy_texts::kSummaryNotCopied, "", std::to_string(copyFailures_.size()), "copia", {}});
+  if (!droppedCodings_.empty())
+    summary.items.push_back(
+        {copy_texts::kCodingsDroppedTitle, "", std::to_string(droppedCodings_.size()), "codificaciones-borradas", {}});
 
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (!IsNormal(reason) || leftOut_[reason].count == 0) continue;

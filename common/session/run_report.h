@@ -94,6 +94,9 @@ class RunReport : public RunLog {
                             std::u16string_view stored) override;
   void DataWarned(DataWarning warning, std::string_view file, long line, std::u16string_view code,
                   std::u16string_view value, std::string_view otherFile, long otherLine) override;
+  void CopiesKeptIn(std::string_view folder) override { copiesFolder_ = folder; }
+  void CopyFailed(std::string_view what, std::string_view why) override;
+  void CodingsDropped(const std::vector<std::string>& courses) override { droppedCodings_ = courses; }
 
   // A line of the report's heading, such as the folders or the convocatoria;
   // a second one of the same name takes the place of the first.
@@ -151,6 +154,7 @@ class RunReport : public RunLog {
   ReportSection WarningsSection() const;
   ReportSection MessagesSection() const;
   ReportSection NoteSection() const;
+  ReportSection CopySection() const;
 
   ReportedDirection direction_;
   std::time_t when_;
@@ -164,6 +168,9 @@ class RunReport : public RunLog {
   std::vector<Deviation> deviations_;
   std::vector<std::string> said_;
   std::optional<Stop> stop_;
+  std::string copiesFolder_;
+  std::vector<std::pair<std::string, std::string>> copyFailures_;
+  std::vector<std::string> droppedCodings_;
   std::optional<std::int32_t> resultCode_;
   std::optional<int> exitStatus_;
 };

@@ -93,7 +93,19 @@ native, windows = sys.argv[1:3]
 names = sorted(os.listdir(native))
 if names != sorted(os.listdir(windows)):
     sys.exit(f"FAILED: the files differ: {names} and {sorted(os.listdir(windows))}")
+def listing(folder):
+    return sorted(os.listdir(folder))
+
 for name in names:
+    if os.path.isdir(os.path.join(native, name)):
+        # The safety copies: each side's runs are named by the time they ran,
+        # and hold the same files.
+        runs = [listing(os.path.join(side, name)) for side in (native, windows)]
+        kept = [[listing(os.path.join(side, name, run)) for run in side_runs]
+                for side, side_runs in zip((native, windows), runs)]
+        if kept[0] != kept[1]:
+            sys.exit(f"FAILED: the safety copies differ: {kept[0]} and {kept[1]}")
+        continue
     a = open(os.path.join(native, name), "rb").read()
     b = open(os.path.join(windows, name), "rb").read()
     # The day of the run: bytes 1-3 of a table, 1-3 and 44-46 of an index.

@@ -35,7 +35,9 @@ const char kUsage[] =
     "usage: ludaro_gui_driver COMMAND ARGS... [--timeout S]\n"
     "  wait-window TITLE                 a top-level window captioned TITLE appears\n"
     "  wait-closed TITLE                 no window captioned TITLE is left\n"
-    "  click TITLE ID                    press a button (posted BM_CLICK)\n"
+    "  click TITLE ID [--twice]          press a button (posted BM_CLICK); --twice posts two\n"
+    "                                    presses before the program handles the first\n"
+    "  count TITLE                       print how many visible top-level windows are captioned TITLE\n"
     "  message [--caption C]             print the text of a message box (caption Ludaro)\n"
     "  answer ok|cancel|yes|no [--caption C]\n"
     "                                    press that button of the message box\n"
@@ -73,6 +75,7 @@ struct Options {
   std::wstring caption = L"Ludaro";
   bool doubleClick = false;
   bool keepOpen = false;
+  bool twice = false;
 };
 
 class Arguments {
@@ -414,7 +417,14 @@ int Run(const std::wstring& command, const std::vector<std::wstring>& words, con
     HWND control = WaitControl(options, a.Text(0), a.Number(1));
     RequireUsable(control, a.Number(1));
     PostMessageW(control, BM_CLICK, 0, 0);
+    if (options.twice) PostMessageW(control, BM_CLICK, 0, 0);
     Settle(control);
+  } else if (command == L"count") {
+    Arguments a(words, 1);
+    int count = 0;
+    for (HWND window : TopLevelWindows())
+      if (IsWindowVisible(window) && TextOf(window) == a.Text(0)) ++count;
+    Print(std::to_wstring(count));
   } else if (command == L"message") {
     Arguments a(words, 0);
     Print(MessageBoxText(WaitMessageBox(options)));
@@ -604,6 +614,8 @@ int wmain(int argc, wchar_t** argv) {
         options.doubleClick = true;
       } else if (word == L"--keep-open") {
         options.keepOpen = true;
+      } else if (word == L"--twice") {
+        options.twice = true;
       } else {
         words.push_back(word);
       }
