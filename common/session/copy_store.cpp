@@ -1,10 +1,13 @@
 #include "common/session/copy_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "common/error.h"
 #include "common/session/copy_texts.h"
@@ -127,17 +130,26 @@ std::vector<std::string> PruneKeptRuns(const std::filesystem::path& htemp, std::
   return failures;
 }
 
+namespace {
+
+// The manifest's settings, each with its key: one list for writing and reading.
+template <typename Manifest>
+auto SettingsOf(Manifest& manifest) {
+  return std::array{
+      std::pair{std::string_view(copy_texts::kRunKey), &manifest.run},
+      std::pair{std::string_view(copy_texts::kDateKey), &manifest.when},
+      std::pair{std::string_view(copy_texts::kVersionKey), &manifest.version},
+      std::pair{std::string_view(copy_texts::kXadeKey), &manifest.xadeFolder},
+      std::pair{std::string_view(copy_texts::kConvocatoriaKey), &manifest.convocatoria},
+      std::pair{std::string_view(copy_texts::kHtempKey), &manifest.htemp},
+  };
+}
+
+}  // namespace
+
 std::string ManifestText(const CopyManifest& manifest) {
   std::string text = std::string(copy_texts::kManifestTitle) + "\r\n\r\n";
-  const std::pair<const char*, const std::string*> settings[] = {
-      {copy_texts::kRunKey, &manifest.run},
-      {copy_texts::kDateKey, &manifest.when},
-      {copy_texts::kVersionKey, &manifest.version},
-      {copy_texts::kXadeKey, &manifest.xadeFolder},
-      {copy_texts::kConvocatoriaKey, &manifest.convocatoria},
-      {copy_texts::kHtempKey, &manifest.htemp},
-  };
-  for (const auto& [key, value] : settings) text += std::string(key) + ": " + Flat(*value) + "\r\n";
+  for (const auto& [key, value] : SettingsOf(manifest)) text += std::string(key) + ": " + Flat(*value) + "\r\n";
   text += "\r\n" + std::string(copy_texts::kFilesHeader) + "\r\n";
   for (const auto& file : manifest.files)
     text += Flat(file.name) + "\t" + std::to_string(file.size) + "\t" + file.sha256 + "\t" + Flat(file.origin) + "\r\n";
@@ -148,14 +160,7 @@ std::string ManifestText(const CopyManifest& manifest) {
 
 CopyManifest ParseManifest(std::string_view text, const std::string& file) {
   CopyManifest manifest;
-  const std::pair<std::string, std::string*> settings[] = {
-      {copy_texts::kRunKey, &manifest.run},
-      {copy_texts::kDateKey, &manifest.when},
-      {copy_texts::kVersionKey, &manifest.version},
-      {copy_texts::kXadeKey, &manifest.xadeFolder},
-      {copy_texts::kConvocatoriaKey, &manifest.convocatoria},
-      {copy_texts::kHtempKey, &manifest.htemp},
-  };
+  const auto settings = SettingsOf(manifest);
   std::istringstream lines{std::string(text)};
   std::string line;
   long number = 0;
@@ -166,7 +171,7 @@ CopyManifest ParseManifest(std::string_view text, const std::string& file) {
     if (!inFiles) {
       if (line == copy_texts::kFilesHeader) inFiles = true;
       for (const auto& [key, value] : settings)
-        if (line.rfind(key + ": ", 0) == 0) *value = line.substr(key.size() + 2);
+        if (line.rfind(std::string(key) + ": ", 0) == 0) *value = line.substr(key.size() + 2);
       continue;
     }
     if (line.empty()) continue;
