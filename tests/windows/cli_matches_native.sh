@@ -146,6 +146,25 @@ compare export export --xade "@$folder" --htemp @HTEMP
 same_files HTEMP
 same_files "$folder"
 
+# Horalia's solution as its table engine writes it when set to a DOS
+# language driver: the same timetable on both sides.
+for driver in 437 850; do
+  for side in native windows; do
+    cp "$work/$side/$folder/HORARIO.CSV" "$work/$side/HORARIO.1252.CSV"
+    for table in SOLUC DIASHORAST; do
+      /usr/bin/python3 "$source/tests/windows/store_in_driver.py" "$source/samples/horalia/$table.DBF" "$driver" \
+        "$work/$side/HTEMP/$table.DBF"
+    done
+  done
+  compare "export-cp$driver" export --xade "@$folder" --htemp @HTEMP
+  [ "$(cat "$work/export-cp$driver.native.status")" = 0 ] || fail "the export of Horalia's tables in cp$driver did not finish"
+  for side in native windows; do
+    cmp "$work/$side/$folder/HORARIO.CSV" "$work/$side/HORARIO.1252.CSV" ||
+      fail "$side: HORARIO.CSV from Horalia's tables in cp$driver differs from the one in cp1252"
+  done
+  same_files "$folder"
+done
+
 compare missing-folder import --xade "@Otro centro – Ñ" --htemp @HTEMP
 
 # Tables other programs write, in several code pages, read alike: text and
