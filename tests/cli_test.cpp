@@ -44,7 +44,7 @@ TEST(CsvOutput, FormatsEachKindOfValue) {
 }
 
 TEST(CommandLine, TakesOptionsWithTheirValueInEitherForm) {
-  const CommandSyntax syntax{{"TABLE.DBF"}, {"index"}};
+  const CommandSyntax syntax{{"TABLA.DBF"}, {"index"}};
   for (const auto& arguments : std::vector<std::vector<std::string>>{
            {"T.DBF", "--index", "ABREV"}, {"--index=ABREV", "T.DBF"}, {"--index", "ABREV", "T.DBF"}}) {
     const auto parsed = ParseArguments(arguments, syntax);
@@ -57,16 +57,16 @@ TEST(CommandLine, TakesOptionsWithTheirValueInEitherForm) {
 }
 
 TEST(CommandLine, RefusesWhatTheSyntaxDoesNotAllow) {
-  const CommandSyntax syntax{{"TABLE.DBF"}, {"index"}};
+  const CommandSyntax syntax{{"TABLA.DBF"}, {"index"}};
   const struct {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{}, "missing TABLE.DBF"},
-      {{"A.DBF", "B.DBF"}, "unexpected argument 'B.DBF'"},
-      {{"A.DBF", "--index"}, "option --index needs a value"},
-      {{"A.DBF", "--order", "X"}, "unknown option --order"},
-      {{"A.DBF", "--index", "X", "--index=Y"}, "option --index is given twice"},
+      {{}, "falta TABLA.DBF"},
+      {{"A.DBF", "B.DBF"}, u8"sobra el argumento «B.DBF»"},
+      {{"A.DBF", "--index"}, u8"la opción --index necesita un valor"},
+      {{"A.DBF", "--order", "X"}, u8"opción desconocida --order"},
+      {{"A.DBF", "--index", "X", "--index=Y"}, u8"la opción --index aparece dos veces"},
   };
   for (const auto& c : cases) {
     try {
@@ -162,8 +162,8 @@ TEST_F(DumpTest, UsageErrorsPrintTheUsageAndExit64) {
     auto result = Run(arguments);
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("usage:"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("ludaro-cli dump TABLE.DBF [--index TAG]"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("uso:"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ludaro-cli dump TABLA.DBF [--index ETIQUETA]"), std::string::npos) << result.err;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -73,7 +74,7 @@ std::optional<double> DecodeNumber(std::string_view stored) {
   const std::string_view trimmed = TrimBlanks(stored);
   if (trimmed.empty()) return std::nullopt;
   if (auto value = ParseDouble(trimmed)) return value;
-  throw Error("'" + std::string(trimmed) + "' is not a valid number");
+  throw Error(texts::Format(texts::kNotANumber, {std::string(trimmed)}));
 }
 
 std::optional<std::string> EncodeNumber(double value, int width, int decimals) {
