@@ -227,7 +227,7 @@ bool FolderList::Open(const std::wstring& folder) {
     if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
       dialog_.Message(Utf8ToU16(texts::kNoExisteCarpeta));
     } else {
-      dialog_.ErrorReport(Error("No se puede abrir la carpeta " + Utf8(folder) + ": " + SystemMessage(code)));
+      dialog_.ErrorReport(Error(texts::Format(texts::kNoFolderOpened, {Utf8(folder), SystemMessage(code)})));
     }
     Fill();
     return false;

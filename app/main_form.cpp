@@ -181,8 +181,13 @@ void TMForm::BCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 void TMForm::Button1Click() { help_.ShowContents(window_); }
 
 void TMForm::ShowContextHelp() {
+  // The page of the panel in front: the level panel covers the window, the
+  // convocatoria panel the folder list.
+  const int context = IsWindowVisible(Control(IDC_PANEL2))   ? HELP_CONTEXT_NIVELES
+                      : IsWindowVisible(Control(IDC_PANEL1)) ? HELP_CONTEXT_CONVOCATORIA
+                                                             : HELP_CONTEXT_MAIN;
   try {
-    help_.ShowTopic(window_, HELP_CONTEXT_MAIN);
+    help_.ShowTopic(window_, context);
   } catch (const std::exception& failure) {
     dialog_.ErrorReport(failure);
   }

@@ -1,7 +1,7 @@
 # Where the import stops short of its end: a missing folder or convocatorias
 # file, and an error report while reading the courses or inside the chain.
 # The window keeps only what can still be of use, closes by itself only
-# where the import is over, and keeps the result code as it was.
+# where the import is over, and tells Horalia 1 only where it is over.
 source "$GUI_SOURCE/tests/gui/import_window.sh"
 
 # The first line of the error report (the second names file and line).
@@ -59,7 +59,7 @@ expect_drv 1 visible "$MAIN" "$(ctl PANEL2)"
 assert_eq 23 "$(drv grid-rows "$MAIN" "$(ctl WWDBGRIDNIVIMP)")" "courses after the second try"
 close_main
 
-echo "== run mode 2, an error inside the chain: the report, the level panel gone, the window open, 1 kept"
+echo "== run mode 2, an error inside the chain: the report, the level panel gone, the window open, 0"
 setup_school
 printf '12345678\r\n' >>"$SCHOOL/profesoresGrupoCentro.csv"
 # A complete coding of every course from an earlier import, recovered.
@@ -81,4 +81,4 @@ assert_eq "0 0" "$(drv enabled "$MAIN" "$(ctl BEXPORTAR)") $(drv enabled "$MAIN"
 expect_no_message
 drv wait-window "$MAIN" --timeout 1 >/dev/null
 close_main
-assert_eq 1 "$(transformado)" "Transformado after \"&Salir\""
+assert_eq 0 "$(transformado)" "Transformado after \"&Salir\""
