@@ -128,7 +128,9 @@ void TControlPlantilla::CreateControls() {
   HookGrid();
   grid_->Attach(&exportacion_.plantilla());
 
-  CreateLabel(IDC_CP_TITLE, L"COMPROBACIÓN DE LA PLANTILLA HORARIA DEL CENTRO", 16, 12, 330, 16, SS_LEFT,
+  // As wide as the free space above the grid and the heading, so that a wider
+  // bold font does not cut its last word.
+  CreateLabel(IDC_CP_TITLE, L"COMPROBACIÓN DE LA PLANTILLA HORARIA DEL CENTRO", 16, 12, 420, 16, SS_LEFT,
               underlinedFont_);
   CreateLabel(IDC_CP_HEADING, L"PLANTILLA HORARIA DEL CENTRO", 290, 64, 290, 16, SS_CENTER, underlinedFont_);
   CreateLabel(IDC_CP_ADVICE,

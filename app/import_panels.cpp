@@ -155,7 +155,9 @@ void ImportPanels::CreatePanel1Controls() {
 }
 
 void ImportPanels::CreatePanel2Controls() {
-  CreateLabel(panel2_, IDC_PANEL2_TITLE, L"NIVELES DE ESTUDIOS", 8, 8, 132, 14, titleFont_);
+  // Two lines high: a bold font wider than the one it was drawn for wraps
+  // the title rather than cutting it.
+  CreateLabel(panel2_, IDC_PANEL2_TITLE, L"NIVELES DE ESTUDIOS", 8, 8, 132, 28, titleFont_);
   CreateLabel(panel2_, IDC_PANEL2_INSTRUCTION, kInstruction, 148, 6, 432, 28, boldFont_);
   CreateLabel(panel2_, IDC_PANEL2_NOTICE, kNotice, 8, 38, 572, 28, boldFont_);
   HWND label9 = CreateLabel(panel2_, IDC_LABEL9, kWarning, 468, 72, 112, 150, boldFont_);
