@@ -51,6 +51,9 @@ drv click "$MAIN" "$(ctl BEXPORTAR)"
 expect_drv 1 visible "$MAIN" "$(ctl PANEL1)"
 drv click "$MAIN" "$(ctl BITBTN1)"
 assert_eq "List index out of bounds (4)" "$(report_line)" "error report"
+# The second line names the file and its line, in Spanish.
+lines=$(wc -l <"$SCHOOL/gruposCentro.csv")
+assert_eq "M:\XADE\gruposCentro.csv, línea $lines" "$(message_text | sed -n 2p)" "error report's second line"
 drv answer ok
 assert_eq "1 0" "$(drv visible "$MAIN" "$(ctl PANEL1)") $(drv visible "$MAIN" "$(ctl PANEL2)")" "panels after it"
 cp "$GUI_SCRATCH/grupos.good" "$SCHOOL/gruposCentro.csv"
