@@ -7,6 +7,7 @@
 #include "app/image_button.h"
 #include "app/resource_ids.h"
 #include "app/test_hooks.h"
+#include "app/ui_text.h"
 #include "common/error.h"
 
 namespace ludaro {
@@ -90,8 +91,8 @@ TControlPlantilla::TControlPlantilla(HWND owner, Exportacion& exportacion, Win32
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   const RECT frame = CentredWindowRect(kClientWidth, kClientHeight, style, exStyle, layout_.dpi());
-  window_ = CreateWindowExW(exStyle, kClassName, kCaption, style, frame.left, frame.top, frame.right - frame.left,
-                            frame.bottom - frame.top, owner_, nullptr, instance, this);
+  window_ = CreateWindowExW(exStyle, kClassName, UiText(texts::kPlantillaCaption).c_str(), style, frame.left, frame.top,
+                            frame.right - frame.left, frame.bottom - frame.top, owner_, nullptr, instance, this);
   if (!window_) throw Error("Cannot create the hour-template dialog");
   // Controls are made at their places at 100 % and then scaled together.
   CreateControls();
@@ -128,14 +129,12 @@ void TControlPlantilla::CreateControls() {
   HookGrid();
   grid_->Attach(&exportacion_.plantilla());
 
-  CreateLabel(IDC_CP_TITLE, L"COMPROBACIÓN DE LA PLANTILLA HORARIA DEL CENTRO", 16, 12, 330, 16, SS_LEFT,
-              underlinedFont_);
-  CreateLabel(IDC_CP_HEADING, L"PLANTILLA HORARIA DEL CENTRO", 290, 64, 290, 16, SS_CENTER, underlinedFont_);
-  CreateLabel(IDC_CP_ADVICE,
-              L"Modifique, en caso necesario, las Horas de Inicio de Clase, en la presente rejilla. Deben ser "
-              L"iguales que la Plantilla Horaria de su Centro.",
-              305, 92, 260, 60, SS_LEFT, boldFont_);
-  HWND aceptar = CreateImageButton(window_, IDC_CP_BITBTN2, L"Aceptar", 490, 270, 89, 25, IDI_OK);
+  // As wide as the free space above the grid and the heading, so that a wider
+  // bold font does not cut its last word.
+  CreateLabel(IDC_CP_TITLE, UiText(texts::kPlantillaTitle).c_str(), 16, 12, 420, 16, SS_LEFT, underlinedFont_);
+  CreateLabel(IDC_CP_HEADING, UiText(texts::kPlantillaHeading).c_str(), 290, 64, 290, 16, SS_CENTER, underlinedFont_);
+  CreateLabel(IDC_CP_ADVICE, UiText(texts::kPlantillaAdvice).c_str(), 305, 92, 260, 60, SS_LEFT, boldFont_);
+  HWND aceptar = CreateImageButton(window_, IDC_CP_BITBTN2, UiText(texts::kAceptar).c_str(), 490, 270, 89, 25, IDI_OK);
   SendMessageW(aceptar, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 

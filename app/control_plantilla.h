@@ -25,7 +25,6 @@ namespace ludaro {
 class TControlPlantilla {
  public:
   static constexpr wchar_t kClassName[] = L"TControlPlantilla";
-  static constexpr wchar_t kCaption[] = L"Control de Plantilla Horaria";
 
   // `exportacion` must be editing its template. Creates the dialog hidden,
   // centred on the screen; throws ludaro::Error when it cannot.

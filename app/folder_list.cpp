@@ -9,6 +9,7 @@
 #include "app/scaled_layout.h"
 #include "app/resource_ids.h"
 #include "common/error.h"
+#include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro {
@@ -224,9 +225,9 @@ bool FolderList::Open(const std::wstring& folder) {
   if (!SetCurrentDirectoryW(folder.c_str())) {
     const DWORD code = GetLastError();
     if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      dialog_.Message(u"No existe la carpeta");
+      dialog_.Message(Utf8ToU16(texts::kNoExisteCarpeta));
     } else {
-      dialog_.ErrorReport(Error("No se puede abrir la carpeta " + Utf8(folder) + ": " + SystemMessage(code)));
+      dialog_.ErrorReport(Error(texts::Format(texts::kNoFolderOpened, {Utf8(folder), SystemMessage(code)})));
     }
     Fill();
     return false;

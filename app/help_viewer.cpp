@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/error.h"
+#include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro {
@@ -26,16 +27,16 @@ HelpViewer::HtmlHelpFunction HelpViewer::Viewer() {
   if (htmlHelp_) return htmlHelp_;
   if (!library_) library_ = LoadLibraryW(L"hhctrl.ocx");
   if (library_) htmlHelp_ = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library_, "HtmlHelpW")));
-  if (!htmlHelp_) throw Error("No se encuentra el visor de ayuda (hhctrl.ocx)");
+  if (!htmlHelp_) throw Error(texts::kNoHelpViewer);
   return htmlHelp_;
 }
 
 void HelpViewer::Call(HWND owner, UINT command, DWORD_PTR data) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(helpFile_, ignored))
-    throw Error("No existe el archivo de ayuda " + Display(helpFile_));
+    throw Error(texts::Format(texts::kNoHelpFile, {Display(helpFile_)}));
   if (!Viewer()(owner, helpFile_.c_str(), command, data))
-    throw Error("No se puede mostrar la ayuda " + Display(helpFile_));
+    throw Error(texts::Format(texts::kHelpNotShown, {Display(helpFile_)}));
 }
 
 void HelpViewer::ShowContents(HWND owner) { Call(owner, HH_DISPLAY_TOC, 0); }

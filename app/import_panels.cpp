@@ -8,6 +8,7 @@
 #include "app/image_button.h"
 #include "app/main_form.h"
 #include "app/resource_ids.h"
+#include "app/ui_text.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/session/error_report.h"
@@ -25,16 +26,6 @@ constexpr UINT_PTR kSubclassId = 0x1D0;
 constexpr COLORREF kMaroon = RGB(128, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-
-const wchar_t kInstruction[] =
-    L"Escriba las Abreviaturas Turno (1 caracter), Nivel (hasta 5 cars.) y Curso (hasta 2 cars.). "
-    L"Servir\u00E1n para las Abreviaturas de Horalia.";
-const wchar_t kNotice[] =
-    L"ATENCI\u00D3N - Los Identificadores o Abreviaturas que luego aparecer\u00E1n en Horalia, se formar\u00E1n "
-    L"en funci\u00F3n de las  siglas que aqu\u00ED se introduzcan.";
-const wchar_t kWarning[] =
-    L"!!!!!!! ATENCI\u00D3N !!!!!!!  Existe alg\u00FAn NIVEL o CURSO, sin contenido. Debe completar todos los "
-    L"datos en la columna NIVEL y CURSO.";
 
 HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
@@ -140,7 +131,7 @@ HWND ImportPanels::CreateLabel(HWND parent, int id, const wchar_t* text, int lef
 }
 
 void ImportPanels::CreatePanel1Controls() {
-  CreateLabel(panel1_, IDC_LABEL7, L"Seleccionar la Convocatoria a importar:", 9, 5, 270, 13, boldFont_);
+  CreateLabel(panel1_, IDC_LABEL7, UiText(texts::kChooseConvocatoria).c_str(), 9, 5, 270, 13, boldFont_);
 
   GridStyle style = ImportGridStyle();
   style.currentRowBackground = controls::colours::kMaroon;
@@ -150,15 +141,17 @@ void ImportPanels::CreatePanel1Controls() {
       GridModel(ColumnsOf(std::begin(kConvocatoriaColumns), std::end(kConvocatoriaColumns), 1), style), font_);
   wwDBGridCODCENTRO_->SetErrorReport([this](HWND, const std::exception& error) { form_.dialog().ErrorReport(error); });
 
-  HWND bitBtn1 = CreateImageButton(panel1_, IDC_BITBTN1, L"Continuar", 106, 83, 81, 23, IDI_OK);
+  HWND bitBtn1 = CreateImageButton(panel1_, IDC_BITBTN1, UiText(texts::kContinuar).c_str(), 106, 83, 81, 23, IDI_OK);
   SendMessageW(bitBtn1, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 void ImportPanels::CreatePanel2Controls() {
-  CreateLabel(panel2_, IDC_PANEL2_TITLE, L"NIVELES DE ESTUDIOS", 8, 8, 132, 14, titleFont_);
-  CreateLabel(panel2_, IDC_PANEL2_INSTRUCTION, kInstruction, 148, 6, 432, 28, boldFont_);
-  CreateLabel(panel2_, IDC_PANEL2_NOTICE, kNotice, 8, 38, 572, 28, boldFont_);
-  HWND label9 = CreateLabel(panel2_, IDC_LABEL9, kWarning, 468, 72, 112, 150, boldFont_);
+  // Two lines high: a bold font wider than the one it was drawn for wraps
+  // the title rather than cutting it.
+  CreateLabel(panel2_, IDC_PANEL2_TITLE, UiText(texts::kNivelesTitle).c_str(), 8, 8, 132, 28, titleFont_);
+  CreateLabel(panel2_, IDC_PANEL2_INSTRUCTION, UiText(texts::kNivelesInstruction).c_str(), 148, 6, 432, 28, boldFont_);
+  CreateLabel(panel2_, IDC_PANEL2_NOTICE, UiText(texts::kNivelesNotice).c_str(), 8, 38, 572, 28, boldFont_);
+  HWND label9 = CreateLabel(panel2_, IDC_LABEL9, UiText(texts::kLevelWarning).c_str(), 468, 72, 112, 150, boldFont_);
   ShowWindow(label9, SW_HIDE);
 
   GridStyle style = ImportGridStyle();
@@ -176,11 +169,12 @@ void ImportPanels::CreatePanel2Controls() {
   wwDBGridNIVIMP_->SetErrorReport([this](HWND, const std::exception& error) { form_.dialog().ErrorReport(error); });
   wwDBGridNIVIMP_->SetOnEnter([this] { WwDBGridNIVIMPEnter(); });
 
-  HWND button2 = CreateWindowExW(0, L"BUTTON", L"Volver a los Datos", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 386, 234,
-                                 110, 25, panel2_, ControlId(IDC_BUTTON2), GetModuleHandleW(nullptr), nullptr);
+  HWND button2 =
+      CreateWindowExW(0, L"BUTTON", UiText(texts::kVolver).c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 386, 234,
+                      110, 25, panel2_, ControlId(IDC_BUTTON2), GetModuleHandleW(nullptr), nullptr);
   if (!button2) throw Error("Cannot create the button " + std::to_string(IDC_BUTTON2));
   SendMessageW(button2, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  HWND bitBtn2 = CreateImageButton(panel2_, IDC_BITBTN2, L"Aceptar", 504, 234, 76, 25, IDI_OK);
+  HWND bitBtn2 = CreateImageButton(panel2_, IDC_BITBTN2, UiText(texts::kAceptar).c_str(), 504, 234, 76, 25, IDI_OK);
   SendMessageW(bitBtn2, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 

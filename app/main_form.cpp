@@ -15,6 +15,7 @@
 #include "app/resource_ids.h"
 #include "app/run_mode.h"
 #include "app/test_hooks.h"
+#include "app/ui_text.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/utf.h"
@@ -67,8 +68,8 @@ TMForm::TMForm(HINSTANCE instance, RunState& state, Win32Dialog& dialog, const s
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
   const RECT frame = CentredWindowRect(kClientWidth, kClientHeight, style, exStyle, layout_.dpi());
-  window_ = CreateWindowExW(exStyle, kClassName, kCaption, style, frame.left, frame.top, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(exStyle, kClassName, UiText(texts::kMainCaption).c_str(), style, frame.left, frame.top,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (!window_) throw Error("Cannot create the main window");
   dialog_.SetOwner(window_);
   // Controls are made at their places at 100 % and then scaled together.
@@ -111,30 +112,30 @@ HWND TMForm::CreateWrappedLabel(HWND parent, int id, const wchar_t* text, int le
 
 void TMForm::CreateControls() {
   HWND draw3D2 = CreatePanel(window_, IDC_DRAW3D2, 0, 0, 289, kDirectionPanelHeight, PanelLook::Gradient);
-  CreateWrappedLabel(draw3D2, IDC_DRAW3D2_LABEL, L"Transformar datos desde XADE hacia Horalia ", 24, 3, 265, 41);
-  HWND bExportar = CreateImageButton(draw3D2, IDC_BEXPORTAR, L"OK", 88, 56, 89, 25, IDI_OK);
+  CreateWrappedLabel(draw3D2, IDC_DRAW3D2_LABEL, UiText(texts::kXadeToHoraliaLabel).c_str(), 24, 3, 265, 41);
+  HWND bExportar = CreateImageButton(draw3D2, IDC_BEXPORTAR, UiText(texts::kOkButton).c_str(), 88, 56, 89, 25, IDI_OK);
   SendMessageW(bExportar, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   HWND draw3D3 = CreatePanel(window_, IDC_DRAW3D3, 289, 0, 310, kDirectionPanelHeight, PanelLook::Gradient);
-  CreateWrappedLabel(draw3D3, IDC_DRAW3D3_LABEL, L"Transformar datos desde Horalia hacia XADE", 8, 3, 305, 57);
-  HWND bImportar = CreateImageButton(draw3D3, IDC_BIMPORTAR, L"OK", 96, 56, 89, 25, IDI_OK);
+  CreateWrappedLabel(draw3D3, IDC_DRAW3D3_LABEL, UiText(texts::kHoraliaToXadeLabel).c_str(), 8, 3, 305, 57);
+  HWND bImportar = CreateImageButton(draw3D3, IDC_BIMPORTAR, UiText(texts::kOkButton).c_str(), 96, 56, 89, 25, IDI_OK);
   SendMessageW(bImportar, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   HWND panel3 = CreatePanel(window_, IDC_PANEL3, 0, kDirectionPanelHeight, 599, 178, PanelLook::Raised);
-  CreateLabel(panel3, IDC_LABEL12, L"PRIMERO ==>", 67, 4, boldFont_);
-  CreateLabel(panel3, IDC_LABEL5, L"Seleccione la Carpeta en la que se encuentran los Ficheros CSV de XADE", 152, 4,
-              font_);
-  CreateLabel(panel3, IDC_LABEL6, L"Ruta Actual:", 152, 18, font_);
+  CreateLabel(panel3, IDC_LABEL12, UiText(texts::kPrimero).c_str(), 67, 4, boldFont_);
+  CreateLabel(panel3, IDC_LABEL5, UiText(texts::kChooseFolder).c_str(), 152, 4, font_);
+  CreateLabel(panel3, IDC_LABEL6, UiText(texts::kRutaActual).c_str(), 152, 18, font_);
   HWND label2 = CreateLabel(panel3, IDC_LABEL2, L"", 212, 19, boldFont_);
   folders_ = std::make_unique<FolderList>(panel3, label2, font_, dialog_);
 
-  HWND button1 = CreateWindowExW(0, L"BUTTON", L"F1 AYUDA", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12,
-                                 146, 77, 21, panel3, ControlId(IDC_BUTTON1), instance_, nullptr);
+  HWND button1 = CreateWindowExW(0, L"BUTTON", UiText(texts::kHelpButton).c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, 146, 77, 21, panel3,
+                                 ControlId(IDC_BUTTON1), instance_, nullptr);
   if (!button1) throw Error("Cannot create the help button");
   SendMessageW(button1, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  HWND bClose = CreateImageButton(panel3, IDC_BCLOSE, L"&Salir", 480, 87, 89, 25, IDI_CLOSE);
+  HWND bClose = CreateImageButton(panel3, IDC_BCLOSE, UiText(texts::kSalir).c_str(), 480, 87, 89, 25, IDI_CLOSE);
   SendMessageW(bClose, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  CreateLabel(panel3, IDC_LABEL1, L"Ludaro para HL19 V-1.0", 368, 149, boldFont_);
+  CreateLabel(panel3, IDC_LABEL1, UiText(texts::kVersionLabel).c_str(), 368, 149, boldFont_);
   // The free space right of the folder list, above "&Salir"; shown after a
   // run. A button, so that Tab reaches it and Enter opens it; its text wraps.
   HWND reportLink = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_MULTILINE, 444, 34,
@@ -181,8 +182,13 @@ void TMForm::BCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 void TMForm::Button1Click() { help_.ShowContents(window_); }
 
 void TMForm::ShowContextHelp() {
+  // The page of the panel in front: the level panel covers the window, the
+  // convocatoria panel the folder list.
+  const int context = IsWindowVisible(Control(IDC_PANEL2))   ? HELP_CONTEXT_NIVELES
+                      : IsWindowVisible(Control(IDC_PANEL1)) ? HELP_CONTEXT_CONVOCATORIA
+                                                             : HELP_CONTEXT_MAIN;
   try {
-    help_.ShowTopic(window_, HELP_CONTEXT_MAIN);
+    help_.ShowTopic(window_, context);
   } catch (const std::exception& failure) {
     dialog_.ErrorReport(failure);
   }
@@ -201,9 +207,11 @@ void TMForm::LeaveRunReport(const RunReport& report, ReportedDirection direction
   // On behalf of Horalia the window closes by itself: the file is all.
   if (state_.OnBehalfOfHoralia()) return;
   const bool import = direction == ReportedDirection::Import;
-  const std::wstring text = failure ? L"No se pudo escribir el informe: " + *failure
-                                    : std::wstring(import ? L"Ver el informe de la importaci\u00F3n"
-                                                          : L"Ver el informe de la exportaci\u00F3n");
+  const std::wstring text = failure
+                                ? UiText(texts::Format(texts::kReportLinkFailed,
+                                                       {U16ToUtf8(std::u16string(failure->begin(), failure->end()))})
+                                             .c_str())
+                                : UiText(import ? texts::kReportLinkImport : texts::kReportLinkExport);
   HWND link = Control(IDC_REPORTLINK);
   SetWindowTextW(link, text.c_str());
   EnableWindow(link, failure ? FALSE : TRUE);

@@ -27,7 +27,6 @@ class ImportPanels;
 class TMForm {
  public:
   static constexpr wchar_t kClassName[] = L"TMForm";
-  static constexpr wchar_t kCaption[] = L"Exportar e importar datos entre Horalia y XADE (Formato CSV)";
 
   // `arguments`: the command line after the program's own name. Creates the
   // window (hidden) and its controls; throws ludaro::Error when it cannot.

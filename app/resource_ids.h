@@ -11,8 +11,12 @@
 #define IDI_CLOSE 102
 
 // ---------------------------------------------- main window MForm (TMForm)
-// Help context of the main window and of every control on it.
+// Help context of the main window and of every control on it, but for the
+// import's panels while they are in front.
 #define HELP_CONTEXT_MAIN 3
+// F1 while the import's convocatoria or level panel is in front.
+#define HELP_CONTEXT_CONVOCATORIA 4
+#define HELP_CONTEXT_NIVELES 5
 
 // Direction panels across the top.
 #define IDC_DRAW3D2 1001        // left panel: XADE to Horalia

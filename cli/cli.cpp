@@ -9,6 +9,7 @@
 #include "cli/import_command.h"
 #include "cli/restore_command.h"
 #include "common/error.h"
+#include "common/texts.h"
 #include "common/version.h"
 
 namespace ludaro::cli {
@@ -22,21 +23,14 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"dump", "dump TABLE.DBF [--index TAG]   the table as UTF-8 CSV, in index order if asked", kDumpSyntax,
-     RunDump},
-    {"export",
-     "export --xade DIR [--htemp DIR] [--start-times FILE] [--report FILE]   Horalia's timetable to HORARIO.CSV",
-     kExportSyntax, RunExport},
-    {"import",
-     "import --xade DIR [--htemp DIR] [--convocatoria CODE] [--coding FILE] [--recover yes|no] [--report FILE]   "
-     "XADE's CSV files to Horalia's working tables",
-     kImportSyntax, RunImport},
-    {"restore", "restore [--htemp DIR] [--copy NAME]   the safety copies kept, or that run's files put back",
-     kRestoreSyntax, RunRestore},
+    {"dump", texts::kCliDumpSynopsis, kDumpSyntax, RunDump},
+    {"export", texts::kCliExportSynopsis, kExportSyntax, RunExport},
+    {"import", texts::kCliImportSynopsis, kImportSyntax, RunImport},
+    {"restore", texts::kCliRestoreSynopsis, kRestoreSyntax, RunRestore},
 };
 
 void PrintUsage(std::ostream& stream) {
-  stream << "usage:\n  ludaro-cli --version\n";
+  stream << texts::kCliUsage << "\n  ludaro-cli --version\n";
   for (const auto& subcommand : kSubcommands) stream << "  ludaro-cli " << subcommand.synopsis << '\n';
 }
 
@@ -55,7 +49,7 @@ std::string ErrorText(const Error& error) {
 }
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.empty()) return UsageFailure(err, "no command given");
+  if (arguments.empty()) return UsageFailure(err, texts::kCliNoCommand);
   if (arguments[0] == "--help" || arguments[0] == "-h") {
     PrintUsage(out);
     return kExitOk;
@@ -67,7 +61,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
   const Subcommand* chosen = nullptr;
   for (const auto& subcommand : kSubcommands)
     if (arguments[0] == subcommand.name) chosen = &subcommand;
-  if (!chosen) return UsageFailure(err, "unknown command '" + arguments[0] + "'");
+  if (!chosen) return UsageFailure(err, texts::Format(texts::kCliUnknownCommand, {arguments[0]}));
 
   int status = kExitOk;
   try {
@@ -86,7 +80,7 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     return kExitStopped;
   }
   if (!out.flush()) {
-    err << "error: the output could not be written\n";
+    err << texts::kCliOutputNotWritten << '\n';
     return kExitStopped;
   }
   return status;

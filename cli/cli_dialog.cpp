@@ -6,6 +6,7 @@
 
 #include "common/platform/console.h"
 #include "common/session/run_report.h"
+#include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro::cli {
@@ -24,7 +25,8 @@ void CliDialog::Message(const std::u16string& text) {
 
 bool CliDialog::Question(const std::u16string& caption, const std::u16string& text) {
   EndProgressLine();
-  err_ << OneLine(caption) << ": " << OneLine(text) << " -> " << (answer_ ? "OK" : "Cancel") << '\n';
+  err_ << OneLine(caption) << ": " << OneLine(text) << " -> " << (answer_ ? texts::kCliAnswerYes : texts::kCliAnswerNo)
+       << '\n';
   return answer_;
 }
 
@@ -40,7 +42,7 @@ void CliDialog::Progress(const std::u16string& step, std::uint64_t linesDone) {
   // the previous one behind.
   if (step != progressStep_) EndProgressLine();
   progressStep_ = step;
-  err_ << '\r' << OneLine(step) << ": " << linesDone << " lines" << std::flush;
+  err_ << '\r' << texts::Format(texts::kCliProgress, {OneLine(step), std::to_string(linesDone)}) << std::flush;
   progressShown_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/texts.h"
+
 namespace ludaro::cli {
 
 std::optional<std::string> ParsedArguments::option(const std::string& name) const {
@@ -31,21 +33,21 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, const 
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     if (std::find(syntax.options.begin(), syntax.options.end(), name) == syntax.options.end())
-      throw UsageError("unknown option --" + name);
+      throw UsageError(texts::Format(texts::kCliUnknownOption, {name}));
     std::string value;
     if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      throw UsageError("option --" + name + " needs a value");
+      throw UsageError(texts::Format(texts::kCliOptionValue, {name}));
     }
-    if (!parsed.options_.emplace(name, value).second) throw UsageError("option --" + name + " is given twice");
+    if (!parsed.options_.emplace(name, value).second) throw UsageError(texts::Format(texts::kCliOptionTwice, {name}));
   }
   if (parsed.positionals_.size() < syntax.positionals.size())
-    throw UsageError("missing " + syntax.positionals[parsed.positionals_.size()]);
+    throw UsageError(texts::Format(texts::kCliMissing, {syntax.positionals[parsed.positionals_.size()]}));
   if (parsed.positionals_.size() > syntax.positionals.size())
-    throw UsageError("unexpected argument '" + parsed.positionals_[syntax.positionals.size()] + "'");
+    throw UsageError(texts::Format(texts::kCliUnexpected, {parsed.positionals_[syntax.positionals.size()]}));
   return parsed;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/csv_output.h"
 #include "common/dbf/table.h"
 #include "common/error.h"
+#include "common/texts.h"
 
 namespace ludaro::cli {
 namespace {
@@ -14,15 +15,15 @@ bool EngineReads(char type) { return type == 'C' || type == 'N' || type == 'F' |
 
 void WriteNotes(const dbf::Table& table, std::ostream& notes) {
   for (const auto& note : table.Notes()) {
-    notes << "nota: " << table.path().u8string() << ": " << note.text;
-    if (note.count > 1) notes << " (" << note.count << " veces)";
+    notes << texts::Format(texts::kCliTableNote, {table.path().u8string(), note.text});
+    if (note.count > 1) notes << texts::Format(texts::kCliNoteTimes, {std::to_string(note.count)});
     notes << "\n";
   }
 }
 
 }  // namespace
 
-const CommandSyntax kDumpSyntax{{"TABLE.DBF"}, {"index"}};
+const CommandSyntax kDumpSyntax{{"TABLA.DBF"}, {"index"}};
 
 void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::string>& indexTag, std::ostream& out,
                std::ostream& notes) {
@@ -44,8 +45,8 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
       shown.push_back(field.name);
       columns.push_back(table.FieldAt(i));
     } else {
-      notes << "note: " << table.path().string() << ": field " << field.name << " of type '" << field.type
-            << "' is left out\n";
+      notes << texts::Format(texts::kCliFieldLeftOut, {table.path().string(), field.name, std::string(1, field.type)})
+            << '\n';
     }
   }
   out << CsvLine(shown);
@@ -59,7 +60,7 @@ void DumpTable(const std::filesystem::path& dbfFile, const std::optional<std::st
     try {
       for (std::size_t i = 0; i < shown.size(); ++i) values[i] = FormatValue(table.Value(columns[i]));
     } catch (const Error& error) {
-      throw Error(std::string(error.what()) + " (data row " + std::to_string(dumped) + " of the dump)", error.file());
+      throw Error(texts::Format(texts::kCliDumpRow, {error.what(), std::to_string(dumped)}), error.file());
     }
     out << CsvLine(values);
   }

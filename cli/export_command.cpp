@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/session/run_state.h"
+#include "common/texts.h"
 #include "common/utf.h"
 #include "common/xade_csv.h"
 
@@ -19,8 +20,9 @@ namespace ludaro::cli {
 namespace {
 
 [[noreturn]] void FailLine(const XadeCsvReader& reader, const std::string& what) {
-  throw Error(reader.DisplayName() + ", line " + std::to_string(reader.LineNumber()) + ": " + what,
-              reader.DisplayName(), reader.LineNumber());
+  throw Error(
+      texts::Format(texts::kWhereLine, {reader.DisplayName(), std::to_string(reader.LineNumber())}) + ": " + what,
+      reader.DisplayName(), reader.LineNumber());
 }
 
 const char* TemplateOrigin(OrigenPlantilla origen) {
@@ -60,24 +62,25 @@ void ApplyStartTimes(Exportacion& exportacion, const std::filesystem::path& file
   XadeCsvReader reader(file);
   XadeLine line;
   if (!reader.ReadLine(line) || line.Count() < 2 || line.Field(0) != u"HORA" || line.Field(1) != u"HORAINI")
-    FailLine(reader, "the first line must be the header HORA,HORAINI");
+    FailLine(reader, texts::kCliStartTimesHeader);
   exportacion.EntrarRejilla();
   while (reader.ReadLine(line)) {
     if (line.Count() == 0) continue;
     const auto hora = dbf::ParseWholeNumber(line.Field(0));
-    if (!hora) FailLine(reader, "HORA '" + U16ToUtf8(line.Field(0)) + "' is not a whole number");
+    if (!hora) FailLine(reader, texts::Format(texts::kCliNotWholeNumber, {U16ToUtf8(line.Field(0))}));
     const auto& filas = exportacion.filas();
-    const auto row = std::find_if(filas.begin(), filas.end(), [&](const HoraPlantilla& fila) { return fila.hora == *hora; });
-    if (row == filas.end()) FailLine(reader, "the hour template has no HORA " + std::to_string(*hora));
+    const auto row =
+        std::find_if(filas.begin(), filas.end(), [&](const HoraPlantilla& fila) { return fila.hora == *hora; });
+    if (row == filas.end()) FailLine(reader, texts::Format(texts::kCliNoHour, {std::to_string(*hora)}));
     exportacion.MoverAFila(static_cast<std::size_t>(row - filas.begin()));
     if (!exportacion.FijarHoraInicio(line.Field(1)))
-      FailLine(reader, "start time '" + U16ToUtf8(line.Field(1)) + "' refused");
+      FailLine(reader, texts::Format(texts::kCliStartTimeRefused, {U16ToUtf8(line.Field(1))}));
   }
 }
 
 int RunExport(const ParsedArguments& arguments, std::ostream&, std::ostream& err) {
   const auto xade = arguments.pathOption("xade");
-  if (!xade) throw UsageError("export needs --xade DIR");
+  if (!xade) throw UsageError(texts::Format(texts::kCliNeedsXade, {"export"}));
   ReportedRun run(arguments, ReportedDirection::Export, err, true);
   const auto htemp = arguments.pathOption("htemp");
   Exportacion exportacion(run.state(), run.dialog(), htemp);

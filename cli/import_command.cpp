@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/session/run_state.h"
+#include "common/texts.h"
 #include "common/utf.h"
 #include "common/xade_csv.h"
 
@@ -22,20 +23,19 @@ bool RecoverAnswer(const ParsedArguments& arguments) {
   const auto value = arguments.option("recover");
   if (!value || *value == "yes") return true;
   if (*value == "no") return false;
-  throw UsageError("option --recover takes yes or no, not '" + *value + "'");
+  throw UsageError(texts::Format(texts::kCliRecover, {*value}));
 }
 
 // The window's warning, then one line per course the failed level check
 // found.
 void ReportIncompleteCoding(const std::vector<CursoIncompleto>& incompletos, std::ostream& err) {
-  err << OneLine(
-             u"!!!!!!! ATENCIÓN !!!!!!!  Existe algún NIVEL o CURSO, sin contenido. Debe completar todos los "
-             u"datos en la columna NIVEL y CURSO.")
-      << '\n';
+  err << texts::kLevelWarning << '\n';
   for (const auto& curso : incompletos) {
-    const char* missing = curso.sinNivel && curso.sinCurso ? "NIVEL and CURSO" : curso.sinNivel ? "NIVEL" : "CURSO";
-    err << "course " << U16ToUtf8(curso.codCurso) << " (" << U16ToUtf8(curso.nomeCurso) << "): " << missing
-        << " missing\n";
+    const char* missing = curso.sinNivel && curso.sinCurso ? texts::kCliNivelYCurso
+                          : curso.sinNivel                 ? "NIVEL"
+                                                           : "CURSO";
+    err << texts::Format(texts::kCliCourseMissing, {U16ToUtf8(curso.codCurso), U16ToUtf8(curso.nomeCurso), missing})
+        << '\n';
   }
 }
 
@@ -55,7 +55,7 @@ int Import(Importacion& importacion, const ParsedArguments& arguments, const std
 
   if (const auto convocatoria = arguments.option("convocatoria")) {
     if (!importacion.ElegirConvocatoria(Utf8ToU16(*convocatoria)))
-      throw Error("No convocatoria '" + *convocatoria + "' in convocatoriasCentro.csv");
+      throw Error(texts::Format(texts::kCliNoConvocatoria, {*convocatoria}));
   }
   report.Setting("Convocatoria", importacion.ConvocatoriaForReport());
   importacion.Continuar();
@@ -84,7 +84,7 @@ int Import(Importacion& importacion, const ParsedArguments& arguments, const std
 const CommandSyntax kImportSyntax{{}, {"xade", "htemp", "convocatoria", "coding", "recover", "report"}};
 
 void ApplyCoding(Importacion& importacion, const std::filesystem::path& file) {
-  if (!platform::FileExists(file)) throw Error("The coding file does not exist: " + file.string(), file.string());
+  if (!platform::FileExists(file)) throw Error(texts::Format(texts::kCliNoCodingFile, {file.string()}), file.string());
   XadeCsvReader reader(file);
   XadeLine line;
   constexpr std::array<const char16_t*, 4> kColumns = {u"CODCURSO", u"TURNO", u"NIVEL", u"CURSO"};
@@ -94,7 +94,8 @@ void ApplyCoding(Importacion& importacion, const std::filesystem::path& file) {
     std::size_t found = 0;
     while (hasHeader && found < line.Count() && line.Field(found) != kColumns[i]) ++found;
     if (!hasHeader || found == line.Count())
-      throw Error(reader.DisplayName() + ", line 1: the header lacks the column " + U16ToUtf8(kColumns[i]),
+      throw Error(texts::Format(texts::kWhereLine, {reader.DisplayName(), "1"}) + ": " +
+                      texts::Format(texts::kCliHeaderColumn, {U16ToUtf8(kColumns[i])}),
                   reader.DisplayName(), 1);
     column[i] = found;
   }
@@ -107,7 +108,7 @@ void ApplyCoding(Importacion& importacion, const std::filesystem::path& file) {
 
 int RunImport(const ParsedArguments& arguments, std::ostream&, std::ostream& err) {
   const auto xade = arguments.pathOption("xade");
-  if (!xade) throw UsageError("import needs --xade DIR");
+  if (!xade) throw UsageError(texts::Format(texts::kCliNeedsXade, {"import"}));
   ReportedRun run(arguments, ReportedDirection::Import, err, RecoverAnswer(arguments));
   const auto htemp = arguments.pathOption("htemp");
   Importacion importacion(run.state(), run.dialog(), htemp);

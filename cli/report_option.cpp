@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "common/error.h"
+#include "common/texts.h"
 
 namespace ludaro::cli {
 namespace {
@@ -21,7 +22,7 @@ void WriteAfterFailure(const std::filesystem::path& file, RunReport& report, std
   try {
     WriteReport(file, report);
   } catch (const Error& error) {
-    err << "error: the report was not written: " << error.what() << '\n';
+    err << texts::Format(texts::kCliReportNotWritten, {error.what()}) << '\n';
   }
 }
 
@@ -33,7 +34,7 @@ std::optional<std::filesystem::path> ReportFile(const ParsedArguments& arguments
   const std::filesystem::path folder = file.parent_path();
   std::error_code ignored;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ignored))
-    throw Error("The folder of the report does not exist: " + folder.u8string(), file.u8string());
+    throw Error(texts::Format(texts::kCliReportFolder, {folder.u8string()}), file.u8string());
   return file;
 }
 
@@ -69,7 +70,7 @@ int ReportedRun::Run(const std::function<int()>& run) {
   try {
     WriteReport(*file_, report_);
   } catch (const Error& error) {
-    err_ << "error: the report was not written: " << error.what() << '\n';
+    err_ << texts::Format(texts::kCliReportNotWritten, {error.what()}) << '\n';
     return kExitStopped;
   }
   return status;

@@ -8,7 +8,7 @@
 #include "common/platform/platform.h"
 #include "common/session/copy_restore.h"
 #include "common/session/copy_store.h"
-#include "common/session/copy_texts.h"
+#include "common/texts.h"
 
 namespace ludaro::cli {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 void ListRuns(const std::filesystem::path& htemp, std::ostream& out) {
   const auto runs = KeptRuns(htemp);
   if (runs.empty()) {
-    out << copy_texts::kNoCopies << CopiesFolder(htemp).u8string() << '\n';
+    out << texts::kNoCopies << CopiesFolder(htemp).u8string() << '\n';
     return;
   }
   for (const auto& run : runs) {
@@ -47,8 +47,8 @@ int RunRestore(const ParsedArguments& arguments, std::ostream& out, std::ostream
     return kExitOk;
   }
   const RestoreResult result = RestoreRun(htemp, *run);
-  for (const auto& file : result.restored) out << copy_texts::kRestored << file.u8string() << '\n';
-  if (!result.undoRun.empty()) out << copy_texts::kStateKept << result.undoRun << '\n';
+  for (const auto& file : result.restored) out << texts::kRestored << file.u8string() << '\n';
+  if (!result.undoRun.empty()) out << texts::kStateKept << result.undoRun << '\n';
   return kExitOk;
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/texts.h"
+
 namespace ludaro {
 
 // The one error type the data steps raise. `what()` is the message the user
@@ -17,10 +19,10 @@ class Error : public std::runtime_error {
   const std::string& file() const { return file_; }
   long line() const { return line_; }
 
-  // "file, line 12" / "file" / "" — for the second line of an error report.
+  // "file, línea 12" / "file" / "" — for the second line of an error report.
   std::string where() const {
     if (file_.empty()) return {};
-    return line_ > 0 ? file_ + ", line " + std::to_string(line_) : file_;
+    return line_ > 0 ? texts::Format(texts::kWhereLine, {file_, std::to_string(line_)}) : file_;
   }
 
  private:

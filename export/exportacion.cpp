@@ -5,6 +5,8 @@
 #include "common/dbf/field_codec.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
+#include "common/utf.h"
 #include "export/horalia_tables.h"
 #include "export/horario_csv.h"
 #include "export/horario_export.h"
@@ -43,7 +45,7 @@ bool Exportacion::Iniciar(const std::filesystem::path& folder) {
   dirTxt_ = folder;
   std::error_code ignored;
   if (!std::filesystem::is_directory(folder, ignored)) {
-    dialog_.Message(u"No existe la carpeta");
+    dialog_.Message(Utf8ToU16(texts::kNoExisteCarpeta));
     if (state_.OnBehalfOfHoralia()) {
       state_.nTransformado = 0;
       state_.RequestAutomaticClose();
@@ -117,7 +119,7 @@ bool Exportacion::FijarHora(std::u16string_view text) {
   dbf::Table& table = plantilla();
   const auto hora = dbf::ParseWholeNumber(text);
   if (!hora || *hora < 0 || *hora > kMaxHora) {
-    dialog_.Message(u"La hora \"" + std::u16string(text) + u"\" no es válida: escriba un número entero.");
+    dialog_.Message(texts::Format16(texts::kBadHour, {U16ToUtf8(text)}));
     return false;
   }
   EntrarRejilla();
@@ -240,7 +242,7 @@ void Exportacion::Exportar() {
   }
   dialog_.Busy(false);
   state_.nTransformado = 1;
-  dialog_.Message(u"Proceso finalizado");
+  dialog_.Message(Utf8ToU16(texts::kProcesoFinalizado));
   view_.exportarEnabled = false;
   view_.importarEnabled = false;
   phase_ = Phase::Finished;

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "common/platform/platform.h"
+#include "common/texts.h"
+#include "common/utf.h"
 #include "export/horalia_tables.h"
 
 namespace ludaro {
@@ -101,8 +103,7 @@ bool EsHoraInicioValida(std::u16string_view text) {
 }
 
 std::u16string HoraInicioNoValida(std::u16string_view text) {
-  return u"La hora de inicio \"" + std::u16string(text) +
-         u"\" no es válida: escríbala como HH:MM, entre 00:00 y 24:00.";
+  return texts::Format16(texts::kBadStartTime, {U16ToUtf8(text)});
 }
 
 }  // namespace ludaro

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/platform/platform.h"
+#include "common/texts.h"
 #include "common/utf.h"
 #include "import/import_tables.h"
 
@@ -12,7 +13,7 @@ namespace ludaro {
 
 bool AbrirCursos(ImportStepContext& context, dbf::Table& cursos) {
   if (!ExistingTableFile(context, kCursosTable)) {
-    context.dialog.Message(u"No existe archivo del Cursos (CURSOST.DBF)");
+    context.dialog.Message(Utf8ToU16(texts::kNoCursosTable));
     context.state.nTransformado = -1;
     return false;
   }
@@ -64,9 +65,7 @@ std::vector<std::string> CodificacionesDeOtrosCursos(dbf::Table& cursos, dbf::Ta
 void RecuperarCodificacion(ImportStepContext& context, dbf::Table& cursos, dbf::Table& codificacion) {
   const auto saved = ExistingTableFile(context, kCodificacionTable);
   if (!saved) return;
-  const bool recover = context.dialog.Question(u"Recuperación de Niveles y Cursos importados anteriormente",
-                                               u"Existen Niveles y Cursos ya definidos de una Importación anterior.\n\r"
-                                               u"¿Quiere recuperar las codificaciones introducidas anteriormente?");
+  const bool recover = context.dialog.Question(Utf8ToU16(texts::kRecoveryCaption), Utf8ToU16(texts::kRecoveryQuestion));
   if (!recover) {
     context.log.CodingsDropped(CodificacionesDeOtrosCursos(cursos, codificacion));
     // An open handle would keep the file from being deleted.

@@ -4,6 +4,8 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
+#include "common/utf.h"
 
 namespace ludaro {
 
@@ -74,10 +76,10 @@ std::optional<std::filesystem::path> XadeFile(const ImportStepContext& context, 
 }
 
 std::optional<std::filesystem::path> RequiredXadeFile(ImportStepContext& context, std::string_view name,
-                                                      const char16_t* missing) {
+                                                      const char* missing) {
   auto file = XadeFile(context, name);
   if (!file) {
-    context.dialog.Message(missing);
+    context.dialog.Message(Utf8ToU16(missing));
     context.state.nTransformado = -1;
   }
   return file;

@@ -72,7 +72,7 @@ std::optional<std::filesystem::path> XadeFile(const ImportStepContext& context, 
 // The XADE file a step cannot go without; when it is missing, nothing, after
 // the message `missing` is shown and the result code set to -1.
 std::optional<std::filesystem::path> RequiredXadeFile(ImportStepContext& context, std::string_view name,
-                                                      const char16_t* missing);
+                                                      const char* missing);
 
 // A step's own working table made anew from `definition` (older files of it
 // deleted) and opened for the step alone, so its rows go out in batches;

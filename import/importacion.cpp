@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 #include "common/utf.h"
 #include "import/datos_nivel.h"
 #include "import/guardar_codificacion.h"
@@ -55,7 +56,7 @@ void Importacion::Iniciar(const std::filesystem::path& folder) {
   if (phase_ != Phase::NotStarted) return;
   std::error_code ignored;
   if (folder.empty() || !std::filesystem::is_directory(folder, ignored)) {
-    dialog_.Message(u"No existe la carpeta");
+    dialog_.Message(Utf8ToU16(texts::kNoExisteCarpeta));
     if (state_.OnBehalfOfHoralia()) {
       state_.nTransformado = -1;
       state_.RequestAutomaticClose();
@@ -66,7 +67,6 @@ void Importacion::Iniciar(const std::filesystem::path& folder) {
   copia_ = std::make_unique<SafetyCopy>(htemp, CopiedRunKind::Import, folder.u8string(), *log_);
   context_.emplace(ImportStepContext{folder / "", htemp, std::u16string(), state_, dialog_, *log_});
   view_.exportarEnabled = false;
-  state_.nTransformado = 1;
 
   // From here on no direction can start again, whatever follows.
   view_.folderListsShown = false;
@@ -164,7 +164,11 @@ void Importacion::Aceptar() {
   view_.levelPanelShown = false;
   view_.importarEnabled = false;
   phase_ = Phase::Finished;
-  dialog_.Message(u"Proceso finalizado");
+  // Horalia takes the tables of \HTEMP when told 1, so 1 waits for the end of
+  // the chain: an import left at a panel or stopped by an error leaves 0 (or
+  // the -1 of a missing file), and Horalia keeps the tables it had.
+  if (state_.nTransformado != -1) state_.nTransformado = 1;
+  dialog_.Message(Utf8ToU16(texts::kProcesoFinalizado));
   state_.RequestAutomaticClose();
 }
 

@@ -1,6 +1,7 @@
 #include "import/leer_aulas.h"
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/abbreviation_deviation.h"
 #include "import/abbreviation_schemes.h"
@@ -8,11 +9,12 @@
 #include "import/timetable_tables.h"
 #include "import/import_tables.h"
 #include "import/used_abbreviations.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 
 void LeerAulas(ImportStepContext& context) {
-  const auto file = RequiredXadeFile(context, "aulasCentro.csv", u"No existe archivo de Aulas (aulasCentro.CSV)");
+  const auto file = RequiredXadeFile(context, "aulasCentro.csv", texts::kNoAulas);
   if (!file) return;
   XadeCsvReader reader(*file);
   dbf::Table aulas(context.htemp, kAulasTable);
@@ -25,7 +27,7 @@ void LeerAulas(ImportStepContext& context) {
   // classrooms whose codes share their first 10 characters are still two.
   FirstNames present;
   UsedAbbreviations abbreviations(PrefixedNumber);
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)

@@ -1,9 +1,11 @@
 #include "import/leer_convocatorias.h"
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/crear_convocatorias.h"
 #include "import/import_tables.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 
@@ -11,14 +13,13 @@ bool LeerConvocatorias(ImportStepContext& context) {
   CrearConvocatorias(context);
   dbf::Table table(context.htemp, kConvocatoriasTable);
 
-  const auto file = RequiredXadeFile(context, "convocatoriasCentro.csv",
-                                     u"No existe archivo de Convocatorias(convocatoriasCentro.CSV)");
+  const auto file = RequiredXadeFile(context, "convocatoriasCentro.csv", texts::kNoConvocatorias);
   if (!file) return false;
   XadeCsvReader reader(*file);
   table.Open();
   const dbf::FieldIndex convocatoriaField = table.Field("CONVOCATORIA");
   const dbf::FieldIndex descripcionField = table.Field("DESCRIPCION");
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     const std::u16string& code = line.Field(0);

@@ -1,9 +1,11 @@
 #include "import/leer_cursos.h"
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/import_tables.h"
 #include "import/stored_text.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 
@@ -11,7 +13,7 @@ void LeerCursos(ImportStepContext& context) {
   dbf::Table table(context.htemp, kCursosTable);
   table.Create(CursosTableDef());
 
-  const auto file = RequiredXadeFile(context, "gruposCentro.CSV", u"No existe archivo de Grupos(gruposCentro.CSV)");
+  const auto file = RequiredXadeFile(context, "gruposCentro.CSV", texts::kNoGruposCursos);
   if (!file) return;
   const int codeWidth = FieldWidth(CursosTableDef(), "CODCURSO");
   XadeCsvReader reader(*file);
@@ -20,7 +22,7 @@ void LeerCursos(ImportStepContext& context) {
   table.SetExclusive(true);
   table.Open();
   const CursoFields fields(table);
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)

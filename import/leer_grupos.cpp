@@ -1,12 +1,14 @@
 #include "import/leer_grupos.h"
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/abbreviation_deviation.h"
 #include "import/first_names.h"
 #include "import/group_abbreviations.h"
 #include "import/import_tables.h"
 #include "import/stored_text.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 namespace {
@@ -24,8 +26,7 @@ void LeerGrupos(ImportStepContext& context) {
   grupos.Create(GruposTableDef());
 
   // Made before the file is looked for: without it the table stays empty.
-  const auto file =
-      RequiredXadeFile(context, "gruposCentro.csv", u"No existe archivo de Grupos (gruposCentro.CSV)");
+  const auto file = RequiredXadeFile(context, "gruposCentro.csv", texts::kNoGrupos);
   if (!file) return;
   XadeCsvReader reader(*file);
   grupos.SetExclusive(true);
@@ -40,7 +41,7 @@ void LeerGrupos(ImportStepContext& context) {
   GroupAbbreviations abbreviations;
   HashedFirstNames courseNames;
   HashedFirstNames groupNames;
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)

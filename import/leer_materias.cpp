@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/abbreviation_deviation.h"
 #include "import/abbreviation_schemes.h"
@@ -15,6 +16,7 @@
 #include "import/stored_text.h"
 #include "import/text_set.h"
 #include "import/used_abbreviations.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 namespace {
@@ -156,8 +158,8 @@ class SubjectWriter {
   long lastLine_ = 0;
 };
 
-void ReadCentro(SubjectWriter& writer, XadeCsvReader& reader) {
-  reader.SkipLine();
+void ReadCentro(ImportStepContext& context, SubjectWriter& writer, XadeCsvReader& reader) {
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     writer.ReportProgress(reader);
@@ -175,7 +177,7 @@ void ReadXeral(ImportStepContext& context, SubjectWriter& writer, const std::fil
   const int codeWidth = FieldWidth(CursosTableDef(), "CODCURSO");
   const dbf::FieldIndex codCurso = cursos.Field("CODCURSO");
 
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     writer.ReportProgress(reader);
@@ -190,9 +192,9 @@ void ReadXeral(ImportStepContext& context, SubjectWriter& writer, const std::fil
   cursos.Close();
 }
 
-void ReadActividades(SubjectWriter& writer, const std::filesystem::path& file) {
+void ReadActividades(ImportStepContext& context, SubjectWriter& writer, const std::filesystem::path& file) {
   XadeCsvReader reader(file);
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     writer.ReportProgress(reader);
@@ -203,30 +205,27 @@ void ReadActividades(SubjectWriter& writer, const std::filesystem::path& file) {
 }  // namespace
 
 void LeerMaterias(ImportStepContext& context) {
-  const auto centro = RequiredXadeFile(context, "materiasHorarioOfertaCentro.csv",
-                                       u"No existe archivo de Materias Centro (materiasHorarioOfertaCentro.CSV)");
+  const auto centro = RequiredXadeFile(context, "materiasHorarioOfertaCentro.csv", texts::kNoMateriasCentro);
   if (!centro) return;
   // Opened before the tables are touched: an unreadable offer leaves the
   // tables of an earlier import as they were.
   XadeCsvReader centroReader(*centro);
   SubjectWriter writer(context);
-  ReadCentro(writer, centroReader);
+  ReadCentro(context, writer, centroReader);
 
-  const auto xeral = RequiredXadeFile(context, "materiasHorarioOfertaXeral.csv",
-                                      u"No existe archivo de Materias Generales (materiasHorarioOfertaXeral.CSV)");
+  const auto xeral = RequiredXadeFile(context, "materiasHorarioOfertaXeral.csv", texts::kNoMateriasXeral);
   if (!xeral) {
     writer.Close();
     return;
   }
   ReadXeral(context, writer, *xeral);
 
-  const auto actividades = RequiredXadeFile(context, "actividadesProfesor.csv",
-                                            u"No existe archivo de Actividades (actividadesProfesor.CSV)");
+  const auto actividades = RequiredXadeFile(context, "actividadesProfesor.csv", texts::kNoActividades);
   if (!actividades) {
     writer.Close();
     return;
   }
-  ReadActividades(writer, *actividades);
+  ReadActividades(context, writer, *actividades);
   writer.Close();
 }
 

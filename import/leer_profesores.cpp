@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
 #include "common/xade_csv.h"
 #include "import/abbreviation_deviation.h"
 #include "import/abbreviation_schemes.h"
@@ -10,6 +11,7 @@
 #include "import/import_tables.h"
 #include "import/first_names.h"
 #include "import/used_abbreviations.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 namespace {
@@ -26,7 +28,7 @@ void WriteTeachers(ImportStepContext& context, XadeCsvReader& reader, dbf::Table
   const dbf::FieldIndex abrevField = profesores.Field("ABREV");
   const dbf::FieldIndex nombreField = profesores.Field("NOMBRE");
   const dbf::FieldIndex empleadoField = profesores.Field("X_EMPLEADO");
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)
@@ -63,8 +65,7 @@ void WriteTeachers(ImportStepContext& context, XadeCsvReader& reader, dbf::Table
 }  // namespace
 
 void LeerProfesores(ImportStepContext& context) {
-  const auto file = RequiredXadeFile(context, "profesoresGrupoCentro.csv",
-                                     u"No existe archivo de profesores (profesoresGrupoCentro.csv)");
+  const auto file = RequiredXadeFile(context, "profesoresGrupoCentro.csv", texts::kNoProfesores);
   if (!file) return;
   XadeCsvReader reader(*file);
   dbf::Table profesores(context.htemp, kProfesoresTable);

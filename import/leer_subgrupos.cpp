@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "common/dbf/table.h"
+#include "common/texts.h"
+#include "common/utf.h"
 #include "common/xade_csv.h"
 #include "import/abbreviation_deviation.h"
 #include "import/group_abbreviations.h"
 #include "import/import_tables.h"
 #include "import/stored_text.h"
+#include "import/xade_header.h"
 
 namespace ludaro {
 namespace {
@@ -31,12 +34,12 @@ std::array<dbf::FieldIndex, 8> CopiedFromParent(const GrupoFields& fields) {
 
 void LeerSubgrupos(ImportStepContext& context) {
   if (!ExistingTableFile(context, kGruposTable)) {
-    context.dialog.Message(u"No existe archivo de Grupos (GRUPOST.DBF)");
+    context.dialog.Message(Utf8ToU16(texts::kNoGruposTable));
     return;
   }
   const auto file = XadeFile(context, "subgruposCentro.csv");
   if (!file) {
-    context.dialog.Message(u"No existe archivo de Sub-Grupos (subgruposCentro.CSV)");
+    context.dialog.Message(Utf8ToU16(texts::kNoSubgrupos));
     return;
   }
   XadeCsvReader reader(*file);
@@ -52,7 +55,7 @@ void LeerSubgrupos(ImportStepContext& context) {
 
   const int codeWidth = FieldWidth(GruposTableDef(), "CODGRUXADE");
   std::array<std::u16string, std::tuple_size_v<decltype(copied)>> parent;
-  reader.SkipLine();
+  ReadXadeHeader(context, reader);
   XadeLine line;
   while (reader.ReadLine(line)) {
     if (reader.LineNumber() % kProgressLines == 0)

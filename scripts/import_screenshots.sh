@@ -12,9 +12,10 @@ out=$(mkdir -p "${2:-docs}" && cd "${2:-docs}" && pwd)
 driver="$build/tests/gui/ludaro_gui_driver.exe"
 [ -f "$driver" ] || ninja -C "$build" -j2 ludaro_gui_driver >/dev/null
 
-export WINEPREFIX="$build/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEPREFIX="$build/wine-shots" WINEDEBUG=-all LC_ALL=C.UTF-8
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
 source scripts/screenshot_scale.sh
+source scripts/screenshot_look.sh
 
 work=$(mktemp -d)
 school="$WINEPREFIX/drive_c/XADE/Centro"

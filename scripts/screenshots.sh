@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 build=$(cd "$1" && pwd)
 out=$(mkdir -p "${2:-docs}" && cd "${2:-docs}" && pwd)
 
-export WINEPREFIX="$build/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEPREFIX="$build/wine-shots" WINEDEBUG=-all LC_ALL=C.UTF-8
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
 source scripts/screenshot_scale.sh
+source scripts/screenshot_look.sh
 
 work=$(mktemp -d)
 Xvfb -displayfd 5 -screen 0 "$(at_dpi 800 480)x24" -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &

@@ -51,8 +51,8 @@ TEST(CliExport, ExitStatusAndStartTimes) {
       {"a corrected start time", "HORA,HORAINI\n2,09:00\n\n", true, kExitOk, "Proceso finalizado\n",
        "\"1\",\"Luns\",\"09:00\",\"1ESO-A\",\"MAT1\",\"DOCENTE UNO\",\"\",\"A12\"\r\n"},
       {"a start time that is no time", "HORA,HORAINI\n2,9h\n", true, kExitStopped, "HH:MM", nullptr},
-      {"an hour the template lacks", "HORA,HORAINI\n7,09:00\n", true, kExitStopped, "no HORA 7", nullptr},
-      {"no header", "2,09:00\n", true, kExitStopped, "header HORA,HORAINI", nullptr},
+      {"an hour the template lacks", "HORA,HORAINI\n7,09:00\n", true, kExitStopped, "no tiene la HORA 7", nullptr},
+      {"no header", "2,09:00\n", true, kExitStopped, "cabecera HORA,HORAINI", nullptr},
       {"missing folder", nullptr, false, kExitStopped, "No existe la carpeta\n", nullptr},
   };
   for (const auto& c : cases) {

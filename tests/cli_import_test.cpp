@@ -8,7 +8,9 @@
 
 #include "cli/cli.h"
 #include "cli/cli_dialog.h"
+#include "common/texts.h"
 #include "tests/import_fixture.h"
+#include "tests/test_support.h"
 
 namespace ludaro::cli {
 namespace {
@@ -56,19 +58,18 @@ TEST_F(CliImportTest, ImportsTheChosenConvocatoriaWithTheCodingOfAFile) {
   EXPECT_EQ(again.status, kExitStopped);
   EXPECT_EQ(again.err,
             u8"Recuperación de Niveles y Cursos importados anteriormente: Existen Niveles y Cursos ya definidos de "
-            u8"una Importación anterior. ¿Quiere recuperar las codificaciones introducidas anteriormente? -> Cancel\n"
+            u8"una Importación anterior. ¿Quiere recuperar las codificaciones introducidas anteriormente? -> Cancelar\n"
             u8"!!!!!!! ATENCIÓN !!!!!!!  Existe algún NIVEL o CURSO, sin contenido. Debe completar todos los datos "
             u8"en la columna NIVEL y CURSO.\n"
-            u8"course ESO1 (1º ESO): NIVEL and CURSO missing\n");
+            u8"curso ESO1 (1º ESO): falta NIVEL y CURSO\n");
 }
 
 TEST_F(CliImportTest, AFailedLevelCheckNamesEveryIncompleteCourse) {
   WriteSmallSchool();
   const Result result = Import({"--coding", WriteCoding("CODCURSO,TURNO,NIVEL,CURSO\nESO1,M,,1\nBAC2,T,BAC,\n")});
   EXPECT_EQ(result.status, kExitStopped);
-  EXPECT_NE(result.err.find(u8"course ESO1 (1º ESO): NIVEL missing\n"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find(u8"course BAC2 (2º Bacharelato, Ciencias): CURSO missing\n"), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find(u8"curso ESO1 (1º ESO): falta NIVEL\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(u8"curso BAC2 (2º Bacharelato, Ciencias): falta CURSO\n"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("Proceso finalizado"), std::string::npos);
 }
 
@@ -104,7 +105,7 @@ TEST_F(CliImportTest, ExitStatusesTellHowTheImportEnded) {
        [](const auto&) {},
        {"--convocatoria", "C9"},
        kExitStopped,
-       "error: No convocatoria 'C9' in convocatoriasCentro.csv\n"},
+       u8"error: No hay ninguna convocatoria «C9» en convocatoriasCentro.csv\n"},
       {"short line",
        [](const auto& xade) { test::WriteBytes(xade / "gruposCentro.csv", "cabeceira\nC1,ESO1,G1,A,Un,A\nC1\n"); },
        {},
@@ -114,18 +115,18 @@ TEST_F(CliImportTest, ExitStatusesTellHowTheImportEnded) {
        [](const auto&) {},
        {"--coding", "CODING"},
        kExitStopped,
-       "the header lacks the column NIVEL"},
+       "a la cabecera le falta la columna NIVEL"},
       {"missing coding file",
        [](const auto&) {},
        {"--coding", "NOFILE"},
        kExitStopped,
-       "error: The coding file does not exist"},
-      {"no --xade", [](const auto&) {}, {"--xade"}, kExitUsage, "option --xade needs a value"},
+       u8"error: No existe el archivo de codificación"},
+      {"no --xade", [](const auto&) {}, {"--xade"}, kExitUsage, u8"la opción --xade necesita un valor"},
       {"bad --recover",
        [](const auto&) {},
        {"--recover", "maybe"},
        kExitUsage,
-       "option --recover takes yes or no, not 'maybe'"},
+       u8"la opción --recover admite yes o no, no «maybe»"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,8 +169,8 @@ TEST(CliDialogTest, WritesEachMessageAsOneLine) {
     dialog.Progress(u"LeerSubgrupos", 4096);
   }
   EXPECT_EQ(err.str(),
-            u8"uno dos tres\n\rLeerGrupos: 4096 lines\rLeerGrupos: 8192 lines\nTítulo: ¿Seguro? -> Cancel\n"
-            u8"\rLeerSubgrupos: 4096 lines\n");
+            u8"uno dos tres\n\rLeerGrupos: 4096 líneas\rLeerGrupos: 8192 líneas\nTítulo: ¿Seguro? -> Cancelar\n"
+            u8"\rLeerSubgrupos: 4096 líneas\n");
 }
 
 TEST(CliDialogTest, ShowsProgressOnlyOnATerminalAfterTheFirstSecond) {
@@ -181,8 +182,10 @@ TEST(CliDialogTest, ShowsProgressOnlyOnATerminalAfterTheFirstSecond) {
     const char* err;
   } cases[] = {
       {"a short run", true, {milliseconds(10), milliseconds(1000)}, "done\n"},
-      {"a long run", true, {milliseconds(900), milliseconds(1001), milliseconds(1500)},
-       "\rLeerGrupos: 2 lines\rLeerGrupos: 3 lines\ndone\n"},
+      {"a long run",
+       true,
+       {milliseconds(900), milliseconds(1001), milliseconds(1500)},
+       u8"\rLeerGrupos: 2 líneas\rLeerGrupos: 3 líneas\ndone\n"},
       {"not a terminal", false, {milliseconds(5000)}, "done\n"},
   };
   for (const auto& c : cases) {
@@ -201,6 +204,27 @@ TEST(CliDialogTest, ShowsProgressOnlyOnATerminalAfterTheFirstSecond) {
     }
     EXPECT_EQ(err.str(), c.err);
   }
+}
+
+// gruposCentro.csv opened and saved again by a spreadsheet: ';' between the
+// fields, the ANSI code page. No line reads as a group of the convocatoria,
+// so the report must say why the import found none.
+TEST_F(CliImportTest, AFileSavedAgainByASpreadsheetIsWarnedOfInTheReport) {
+  WriteSmallSchool();
+  std::filesystem::copy_file(test::Fixture("spreadsheet/gruposCentro.csv"), xade() / "gruposCentro.csv",
+                             std::filesystem::copy_options::overwrite_existing);
+  const auto report = htemp() / "informe.md";
+  const Result result = Import({"--report", report.string()});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  const std::string text = test::ReadBytes(report);
+  EXPECT_NE(text.find(texts::kHeaderHeading), std::string::npos) << text;
+  EXPECT_NE(text.find(u8"gruposCentro.csv:1: separa las columnas con «;» en lugar de comas; cabecera encontrada: "
+                      u8"«convocatoria;codCurso;codGrupo;nomeGrupo;nomeCurso;nomeAbreviadoGrupo»"),
+            std::string::npos)
+      << text;
+  // Read by two steps, told once.
+  EXPECT_EQ(text.find("gruposCentro.csv:1:", text.find("gruposCentro.csv:1:") + 1), std::string::npos) << text;
+  EXPECT_EQ(ReadRows(htemp(), "GRUPOST", {"ABREV"}), TableRows{});
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "common/session/run_report.h"
 #include "common/platform/platform.h"
+#include "common/session/run_report.h"
+#include "common/texts.h"
 #include "common/version.h"
 #include "tests/horalia_tables.h"
 #include "tests/import_fixture.h"
@@ -162,7 +163,7 @@ TEST_F(ImportReportTest, AStoppedRunSaysWhereAndWhyAndWhatItHadWritten) {
       {"a short line in a later step",
        {"CODING"},
        kExitStopped,
-       {"- Código de resultado: 1", "- Estado de salida: 2", "| GRUPOST.DBF | 5 |"}},
+       {std::string("- Código de resultado: ") + texts::kResultZero, "- Estado de salida: 2", "| GRUPOST.DBF | 5 |"}},
       {"the level check",
        {},
        kExitStopped,
@@ -207,7 +208,7 @@ TEST_F(ImportReportTest, AnErrorInsideTheChainIsNamedWithItsStep) {
   EXPECT_NE(markdown.find("- Resultado: **detenido** en el paso LeerMaterias: List index out of bounds (4)"),
             std::string::npos)
       << markdown;
-  EXPECT_NE(markdown.find("materiasHorarioOfertaCentro.csv, line 2"), std::string::npos) << markdown;
+  EXPECT_NE(markdown.find("materiasHorarioOfertaCentro.csv, línea 2"), std::string::npos) << markdown;
 }
 
 TEST_F(ImportReportTest, AQuestionIsToldWithTheButtonOfItsAnswer) {
@@ -226,7 +227,7 @@ TEST_F(ImportReportTest, AReportThatCannotBeWrittenIsAnErrorThatKeepsTheTables) 
   // Its folder is missing: refused before the run touches a table.
   const Result refused = Import({"--coding", Coding(), "--report", (xade() / "nada" / "report.md").string()});
   EXPECT_EQ(refused.status, kExitStopped);
-  EXPECT_NE(refused.err.find("error: The folder of the report does not exist: " + (xade() / "nada").string()),
+  EXPECT_NE(refused.err.find("error: No existe la carpeta del informe: " + (xade() / "nada").string()),
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(platform::FileExists(htemp() / "CONVOCAXADE.DBF"));
@@ -236,7 +237,7 @@ TEST_F(ImportReportTest, AReportThatCannotBeWrittenIsAnErrorThatKeepsTheTables) 
   fs::create_directory(xade() / "report.md");
   const Result late = Import({"--coding", Coding(), "--report", (xade() / "report.md").string()});
   EXPECT_EQ(late.status, kExitStopped);
-  EXPECT_NE(late.err.find("Proceso finalizado\nerror: the report was not written: "), std::string::npos) << late.err;
+  EXPECT_NE(late.err.find("Proceso finalizado\nerror: no se escribió el informe: "), std::string::npos) << late.err;
   EXPECT_EQ(ReadRows(htemp(), "GRUPOST", {"ABREV"}),
             (TableRows{{"ESO1A"}, {"ESO1B"}, {"BAC2A"}, {"ESO1A1"}, {"ESO1A2"}}));
   EXPECT_TRUE(fs::is_directory(xade() / "report.md"));
@@ -252,8 +253,8 @@ TEST_F(ImportReportTest, AReportReplacesTheLastOneWhole) {
   const std::string markdown = test::ReadBytes(file);
   EXPECT_EQ(markdown.rfind("# Informe de la importación\n", 0), 0u) << markdown;
   EXPECT_EQ(markdown.find('x' + std::string(10, 'x')), std::string::npos);
-  ExpectLines(markdown,
-              {"- Convocatoria: C1 (Curso 2025/2026, ordinaria)", "- Código de resultado: 1", "- Estado de salida: 0"});
+  ExpectLines(markdown, {"- Convocatoria: C1 (Curso 2025/2026, ordinaria)",
+                         std::string("- Código de resultado: ") + texts::kResultOne, "- Estado de salida: 0"});
   EXPECT_FALSE(fs::exists(xade() / "report.md.new"));
 }
 
@@ -435,11 +436,12 @@ TEST(ExportReportTest, ABuiltTemplateAndAStoppedExportAreTold) {
                              (root / "times.csv").string(), "--report", (root / "r.md").string()},
                             out, err);
   EXPECT_EQ(status, kExitStopped) << err.str();
-  ExpectLines(test::ReadBytes(root / "r.md"),
-              {"- Plantilla horaria: creada con las veinte horas predeterminadas",
-               "- Resultado: **detenido** en el paso PlantillaCentro: " + MarkdownText((root / "times.csv").string()) +
-                   ", line 3: the hour template has no HORA 30",
-               "| PLANTILLA.DBF | 20 |", "- Código de resultado: 0", "- Estado de salida: 2"});
+  ExpectLines(
+      test::ReadBytes(root / "r.md"),
+      {"- Plantilla horaria: creada con las veinte horas predeterminadas",
+       "- Resultado: **detenido** en el paso PlantillaCentro: " + MarkdownText((root / "times.csv").string()) +
+           ", línea 3: la plantilla horaria no tiene la HORA 30",
+       "| PLANTILLA.DBF | 20 |", std::string("- Código de resultado: ") + texts::kResultZero, "- Estado de salida: 2"});
   EXPECT_FALSE(fs::exists(xade / "HORARIO.CSV"));
 }
 

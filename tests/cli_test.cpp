@@ -45,7 +45,7 @@ TEST(CsvOutput, FormatsEachKindOfValue) {
 }
 
 TEST(CommandLine, TakesOptionsWithTheirValueInEitherForm) {
-  const CommandSyntax syntax{{"TABLE.DBF"}, {"index"}};
+  const CommandSyntax syntax{{"TABLA.DBF"}, {"index"}};
   for (const auto& arguments : std::vector<std::vector<std::string>>{
            {"T.DBF", "--index", "ABREV"}, {"--index=ABREV", "T.DBF"}, {"--index", "ABREV", "T.DBF"}}) {
     const auto parsed = ParseArguments(arguments, syntax);
@@ -58,16 +58,16 @@ TEST(CommandLine, TakesOptionsWithTheirValueInEitherForm) {
 }
 
 TEST(CommandLine, RefusesWhatTheSyntaxDoesNotAllow) {
-  const CommandSyntax syntax{{"TABLE.DBF"}, {"index"}};
+  const CommandSyntax syntax{{"TABLA.DBF"}, {"index"}};
   const struct {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{}, "missing TABLE.DBF"},
-      {{"A.DBF", "B.DBF"}, "unexpected argument 'B.DBF'"},
-      {{"A.DBF", "--index"}, "option --index needs a value"},
-      {{"A.DBF", "--order", "X"}, "unknown option --order"},
-      {{"A.DBF", "--index", "X", "--index=Y"}, "option --index is given twice"},
+      {{}, "falta TABLA.DBF"},
+      {{"A.DBF", "B.DBF"}, u8"sobra el argumento «B.DBF»"},
+      {{"A.DBF", "--index"}, u8"la opción --index necesita un valor"},
+      {{"A.DBF", "--order", "X"}, u8"opción desconocida --order"},
+      {{"A.DBF", "--index", "X", "--index=Y"}, u8"la opción --index aparece dos veces"},
   };
   for (const auto& c : cases) {
     try {
@@ -188,7 +188,7 @@ TEST_F(DumpTest, ARowThatCannotBeReadStopsTheDumpBeforeAnyOfItIsPrinted) {
   EXPECT_EQ(result.status, kExitStopped);
   EXPECT_EQ(result.out, "A,N\nok,\n");
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-  for (const char* part : {"error: ", "MALA.DBF", "field N", "'1,5'", "data row 2"})
+  for (const char* part : {"error: ", "MALA.DBF", "campo N", "«1,5»", "fila 2 del volcado"})
     EXPECT_NE(result.err.find(part), std::string::npos) << part << ": " << result.err;
 }
 
@@ -198,8 +198,8 @@ TEST_F(DumpTest, UsageErrorsPrintTheUsageAndExit64) {
     auto result = Run(arguments);
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("usage:"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("ludaro-cli dump TABLE.DBF [--index TAG]"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("uso:"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ludaro-cli dump TABLA.DBF [--index ETIQUETA]"), std::string::npos) << result.err;
   }
 }
 

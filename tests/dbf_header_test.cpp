@@ -76,18 +76,19 @@ TEST(DbfHeaderTest, RefusesDamagedHeadersWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"empty file", [](std::string& b) { b.clear(); }, "shorter than a table header"},
-      {"cut in the header", [](std::string& b) { b.resize(40); }, "exceeds the file size"},
-      {"record count lies", [](std::string& b) { PutU32(b, 4, 1000); }, "announces 1000 rows"},
-      {"record count near 2^32", [](std::string& b) { PutU32(b, 4, 0xFFFFFFFFu); }, "announces 4294967295 rows"},
-      {"header length past the end", [](std::string& b) { PutU16(b, 8, 0xFFFF); }, "exceeds the file size"},
-      {"header length too small", [](std::string& b) { PutU16(b, 8, 10); }, "too small"},
-      {"descriptor past the header", [](std::string& b) { PutU16(b, 8, 32 + 32 + 20); }, "runs past the header"},
-      {"record length too long", [](std::string& b) { PutU16(b, 10, 60); }, "does not match the fields"},
-      {"record length zero", [](std::string& b) { PutU16(b, 10, 0); }, "record length is 0"},
-      {"unknown version", [](std::string& b) { b[0] = '\x42'; }, "unknown version byte 0x42"},
-      {"zero width field", [](std::string& b) { b[32 + 16] = 0; }, "width 0"},
-      {"nameless field", [](std::string& b) { b[32] = 0; }, "has no name"},
+      {"empty file", [](std::string& b) { b.clear(); }, "más corto que la cabecera de una tabla"},
+      {"cut in the header", [](std::string& b) { b.resize(40); }, "y el archivo solo tiene 40"},
+      {"record count lies", [](std::string& b) { PutU32(b, 4, 1000); }, "anuncia 1000 filas"},
+      {"record count near 2^32", [](std::string& b) { PutU32(b, 4, 0xFFFFFFFFu); }, "anuncia 4294967295 filas"},
+      {"header length past the end", [](std::string& b) { PutU16(b, 8, 0xFFFF); },
+       "dice medir 65535 bytes y el archivo solo tiene"},
+      {"header length too small", [](std::string& b) { PutU16(b, 8, 10); }, "demasiado poco"},
+      {"descriptor past the header", [](std::string& b) { PutU16(b, 8, 32 + 32 + 20); }, "se sale de la cabecera"},
+      {"record length too long", [](std::string& b) { PutU16(b, 10, 60); }, "sus campos suman"},
+      {"record length zero", [](std::string& b) { PutU16(b, 10, 0); }, "cada fila mide 0 bytes"},
+      {"unknown version", [](std::string& b) { b[0] = '\x42'; }, "versión 0x42 desconocida"},
+      {"zero width field", [](std::string& b) { b[32 + 16] = 0; }, "mide 0 caracteres"},
+      {"nameless field", [](std::string& b) { b[32] = 0; }, "no tiene nombre"},
   };
   for (const Case& c : cases) {
     std::string bytes = SmallTable(2);
@@ -115,7 +116,7 @@ TEST(DbfHeaderTest, RefusesRowsPastALargeFileWithoutWrapping) {
   } catch (const Error& error) {
     const std::uint64_t header = bytes.size() - 1;
     const std::string held = std::to_string((kThreeGigabytes - header) / 6);
-    EXPECT_NE(std::string(error.what()).find("announces 716000000 rows but the file holds only " + held),
+    EXPECT_NE(std::string(error.what()).find("anuncia 716000000 filas y el archivo solo tiene " + held),
               std::string::npos)
         << error.what();
   }

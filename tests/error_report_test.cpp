@@ -28,7 +28,7 @@ TEST(ErrorReportTest, AddsAFullStopOnlyAfterCharactersAboveIt) {
 
 TEST(ErrorReportTest, NamesTheFileAndLineOnASecondLine) {
   EXPECT_EQ(ErrorReportText(Error("List index out of bounds (4)", "C:\\XADE\\gruposCentro.csv", 12)),
-            u"List index out of bounds (4)\r\nC:\\XADE\\gruposCentro.csv, line 12");
+            u"List index out of bounds (4)\r\nC:\\XADE\\gruposCentro.csv, línea 12");
   EXPECT_EQ(ErrorReportText(Error("damaged table", "CURSOST2.DBF")), u"damaged table.\r\nCURSOST2.DBF");
 }
 

@@ -567,7 +567,7 @@ TEST(HoraliaTables, SolutionHeldOpenByHoraliaStopsTheExport) {
   horalia.SetExclusive(true);
   horalia.Open();
   const std::string message = run.RunFailing();
-  EXPECT_NE(message.find("in use"), std::string::npos) << message;
+  EXPECT_NE(message.find("en otro programa"), std::string::npos) << message;
   EXPECT_NE(message.find("SOLUC.DBF"), std::string::npos) << message;
 }
 

@@ -375,7 +375,7 @@ TEST(DiskFull, ImportKeepsTheSavedCodingAndEveryTableReadable) {
       EXPECT_NE(newCoding, school.savedCoding);
     } else {
       EXPECT_EQ(result.status, cli::kExitStopped) << result.err;
-      EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find("el disco está lleno"), std::string::npos) << result.err;
       EXPECT_NE(result.err.find(htemp.path().string() + "/"), std::string::npos) << result.err;
     }
     EXPECT_EQ(TemporaryFiles(htemp.path()), std::vector<std::string>{});
@@ -418,7 +418,7 @@ TEST(DiskFull, TimetableExportKeepsThePreviousFile) {
     if (!finished) {
       EXPECT_EQ(result.status, cli::kExitStopped) << result.err;
       EXPECT_NE(result.err.find("HORARIO.CSV"), std::string::npos) << result.err;
-      EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find("el disco está lleno"), std::string::npos) << result.err;
       EXPECT_EQ(test::ReadBytes(xade.path() / "HORARIO.CSV"), kOldTimetable);
     } else {
       EXPECT_EQ(test::ReadBytes(xade.path() / "HORARIO.CSV"), newTimetable);
@@ -456,7 +456,7 @@ TEST(TableInUse, StopsNamingTheTableAndLosesNothing) {
     const CliResult result = school.RunAgain(c.import, htemp.path());
     EXPECT_EQ(result.status, cli::kExitStopped) << result.err;
     EXPECT_NE(result.err.find(held.string()), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("in use"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("en otro programa"), std::string::npos) << result.err;
     holder.CloseInput();
     EXPECT_EQ(holder.Wait(), 0);
     EXPECT_EQ(test::ReadBytes(held), before);

@@ -248,7 +248,7 @@ TEST(ForeignTableTest, ACutShortFileIsReadToItsLastWholeRowOnlyWhenAsked) {
 
   Table strict(dir.path(), "T");
   const std::string refused = test::MessageOf([&] { strict.Open(); });
-  EXPECT_NE(refused.find("announces 3 rows but the file holds only 1"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("anuncia 3 filas y el archivo solo tiene 1"), std::string::npos) << refused;
 
   Table table(dir.path(), "T");
   table.SetReadWholeRowsOfCutShortFile(true);

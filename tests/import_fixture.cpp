@@ -4,6 +4,7 @@
 
 #include "common/dbf/table.h"
 #include "common/utf.h"
+#include "import/xade_header.h"
 
 namespace ludaro::test {
 
@@ -35,7 +36,8 @@ void ImportFixture::WriteLaterFiles() const {
 }
 
 void ImportFixture::WriteXade(const std::string& name, const std::vector<std::string>& lines) const {
-  std::string text = "cabeceira,de,XADE\n";
+  // XADE's own header where the file is one of XADE's, so that no run warns of it.
+  std::string text = std::string(XadeHeaderOf(name).value_or("cabeceira,de,XADE")) + "\n";
   for (const auto& line : lines) text += line + "\n";
   WriteBytes(xade_ / name, text);
 }

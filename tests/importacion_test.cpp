@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common/dbf/table.h"
+#include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/utf.h"
 #include "import/import_tables.h"
@@ -180,7 +181,7 @@ TEST_F(ImportacionTest, TheCheckWantsNivelAndCursoButNotTurno) {
     EXPECT_FALSE(Exists(htemp(), "GRUPOST.DBF"));
     ASSERT_EQ(session().incompletos().size(), 1u);
     EXPECT_EQ(session().incompletos()[0].codCurso, u"ESO1");
-    EXPECT_EQ(state.nTransformado, 1);
+    EXPECT_EQ(state.nTransformado, 0);  // Horalia must not take tables the user has not accepted
 
     // Back to the data, complete the coding, accept.
     session().Volver();
@@ -309,6 +310,47 @@ TEST_F(ImportacionTest, MissingInputFilesAreReportedWithTheirResultCodes) {
     EXPECT_EQ(session().phase(), c.phase);
     EXPECT_EQ(state.closeRequested, c.phase == Phase::Finished);
     EXPECT_FALSE(session().view().importarEnabled || session().view().folderListsShown);
+  }
+}
+
+// Horalia takes the tables of \HTEMP when told 1: an import the user left, or
+// one an error stopped, must not say so.
+TEST_F(ImportacionTest, OnlyAnImportThatReachedItsEndLeavesResultCodeOne) {
+  const struct {
+    const char* left;
+    std::function<void(ImportFixture&)> run;
+  } cases[] = {
+      {"at the convocatoria choice", [](ImportFixture& f) { f.session().Iniciar(f.xade()); }},
+      {"at the level grid", [](ImportFixture& f) { f.StartAndContinue(u"C1"); }},
+      {"after a failed level check",
+       [](ImportFixture& f) {
+         f.StartAndContinue(u"C1");
+         f.session().Aceptar();
+         ASSERT_EQ(f.session().phase(), Phase::CheckFailed);
+       }},
+      {"after an error report in the chain",
+       [](ImportFixture& f) {
+         f.WriteXade("aulasCentro.csv", {"A1"});
+         f.StartAndContinue(u"C1");
+         f.Code({{u"ESO1", {u"M", u"ESO", u"1"}}, {u"BAC2", {u"T", u"BAC", u"2"}}});
+         EXPECT_THROW(f.session().Aceptar(), Error);
+         ASSERT_EQ(f.session().phase(), Phase::Stopped);
+       }},
+      {"after an error report for a missing working folder",
+       [](ImportFixture& f) {
+         std::filesystem::remove_all(f.htemp());
+         EXPECT_THROW(f.session().Iniciar(f.xade()), Error);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    ResetHtemp();
+    WriteLaterFiles();
+    WriteSmallSchool();
+    NewSession(2);
+    c.run(*this);
+    EXPECT_EQ(state.nTransformado, 0);
+    EXPECT_FALSE(state.closeRequested);
   }
 }
 
@@ -455,7 +497,7 @@ TEST_F(ImportacionTest, AChainStoppedByAnErrorCannotRunAgain) {
   const ImportacionView& view = session().view();
   EXPECT_FALSE(view.levelPanelShown || view.aceptarShown || view.volverShown || view.levelGridEditable);
   EXPECT_FALSE(dialog.busy);
-  EXPECT_EQ(state.nTransformado, 1);
+  EXPECT_EQ(state.nTransformado, 0);
   EXPECT_FALSE(state.closeRequested);
   const TableRows before = ReadRows(htemp(), "GRUPOST", {"ABREV"});
   EXPECT_EQ(before, (TableRows{{"ESO1A"}, {"ESO1B"}, {"BAC2A"}, {"ESO1A1"}}));
@@ -495,7 +537,7 @@ TEST_F(ImportacionTest, AShortConvocatoriaLineStopsTheImportKeepingTheRowsBefore
   }
   EXPECT_EQ(session().phase(), Phase::Stopped);
   EXPECT_FALSE(session().view().convocatoriaPanelShown);
-  EXPECT_EQ(state.nTransformado, 1);
+  EXPECT_EQ(state.nTransformado, 0);
   EXPECT_EQ(ReadRows(htemp(), "CONVOCAXADE", {"CONVOCATORIA"}), (TableRows{{"C1"}}));
 }
 

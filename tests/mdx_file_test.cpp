@@ -263,7 +263,7 @@ TEST(MdxFile, FailureToWriteNamesTheFile) {
   TempDir dir;
   const auto mdx = dir / "MISSING" / "TABLA.MDX";
   const std::string message = test::MessageOf([&] { WriteMdx(mdx, "TABLA", 4, 0x57, {CharacterKeys("A", 4, {})}); });
-  EXPECT_EQ(message.rfind(mdx.u8string() + ": cannot write the index", 0), 0u) << message;
+  EXPECT_EQ(message.rfind(mdx.u8string() + ": no se pudo escribir el índice", 0), 0u) << message;
 }
 
 // ------------------------------------------------------------ foreign files
@@ -336,31 +336,32 @@ TEST_F(DamagedMdx, EveryDamageIsAnErrorNamingTheFile) {
     std::function<void(std::string&)> damage;
     const char* message;
   } cases[] = {
-      {"empty file", [](std::string& b) { b.clear(); }, "too short for a production index"},
-      {"cut inside the header", [](std::string& b) { b.resize(2047); }, "too short"},
-      {"cut after the header", [](std::string& b) { b.resize(2048); }, "its header is page 4, beyond the end"},
-      {"cut inside the tree", [](std::string& b) { b.resize(b.size() / 2); }, "beyond the end of the file"},
-      {"not an index", [](std::string& b) { b[0] = static_cast<char>(0x8B); }, "version byte 0x8B"},
-      {"block size of no pages", [](std::string& b) { b[20] = 0; }, "unsupported block size of 0 pages"},
-      {"tag slots too small", [](std::string& b) { b[26] = 8; }, "slots of 8 bytes are too small"},
-      {"more tags than slots", [](std::string& b) { b[28] = 48; }, "counts 48 tags"},
-      {"tag count lying", [](std::string& b) { b[28] = 3; }, "has no name"},
-      {"tag header in the file header", [](std::string& b) { PutU32At(b, 544, 1); }, "inside the file header"},
-      {"tag header past the end", [](std::string& b) { PutU32At(b, 544, 0x7FFFFFFF); }, "beyond the end"},
-      {"root past the end", [&](std::string& b) { PutU32At(b, kTagHeader, lastPage); }, "its root is page"},
-      {"keys wider than entries", [](std::string& b) { b[kTagHeader + 12] = 20; }, "do not fit entries"},
-      {"more keys per block than fit", [](std::string& b) { b[kTagHeader + 14] = 100; }, "do not fit a block"},
-      {"child past the end", [&](std::string& b) { PutU32At(b, root + 8, 0xFFFFFFFF); }, "beyond the end"},
-      {"child in the file header", [&](std::string& b) { PutU32At(b, inner + 8, 0); }, "inside the file header"},
+      {"empty file", [](std::string& b) { b.clear(); }, "demasiado corto para un índice"},
+      {"cut inside the header", [](std::string& b) { b.resize(2047); }, "demasiado corto"},
+      {"cut after the header", [](std::string& b) { b.resize(2048); },
+       "su cabecera está en la página 4, después del final"},
+      {"cut inside the tree", [](std::string& b) { b.resize(b.size() / 2); }, "después del final del archivo"},
+      {"not an index", [](std::string& b) { b[0] = static_cast<char>(0x8B); }, "versión 0x8B"},
+      {"block size of no pages", [](std::string& b) { b[20] = 0; }, "bloques de 0 páginas"},
+      {"tag slots too small", [](std::string& b) { b[26] = 8; }, "entradas de 8 bytes, demasiado cortas"},
+      {"more tags than slots", [](std::string& b) { b[28] = 48; }, "cuenta 48 etiquetas"},
+      {"tag count lying", [](std::string& b) { b[28] = 3; }, "no tiene nombre"},
+      {"tag header in the file header", [](std::string& b) { PutU32At(b, 544, 1); }, "dentro de la cabecera"},
+      {"tag header past the end", [](std::string& b) { PutU32At(b, 544, 0x7FFFFFFF); }, "después del final"},
+      {"root past the end", [&](std::string& b) { PutU32At(b, kTagHeader, lastPage); }, "su raíz está en la página"},
+      {"keys wider than entries", [](std::string& b) { b[kTagHeader + 12] = 20; }, "no caben en entradas"},
+      {"more keys per block than fit", [](std::string& b) { b[kTagHeader + 14] = 100; }, "no caben en un bloque"},
+      {"child past the end", [&](std::string& b) { PutU32At(b, root + 8, 0xFFFFFFFF); }, "después del final"},
+      {"child in the file header", [&](std::string& b) { PutU32At(b, inner + 8, 0); }, "dentro de la cabecera"},
       {"cycle back to the root", [&](std::string& b) { PutU32At(b, inner + 8, U32At(b, kTagHeader)); },
-       "reached twice"},
+       "se llega dos veces"},
       {"two parents share a child", [&](std::string& b) { PutU32At(b, inner + 8 + 12, U32At(b, inner + 8)); },
-       "reached twice"},
+       "se llega dos veces"},
       {"leaf counting more entries than fit", [&](std::string& b) { PutU32At(b, leaf, 0xFFFFFFF0); },
-       "more than the 84 a block holds"},
-      {"leaf with record 0", [&](std::string& b) { PutU32At(b, leaf + 8, 0); }, "names record 0"},
+       "más de las 84 que caben"},
+      {"leaf with record 0", [&](std::string& b) { PutU32At(b, leaf + 8, 0); }, "nombra la fila 0"},
       {"a leaf where an inner block should be", [&](std::string& b) { PutU32At(b, root + 8, U32At(b, inner + 8)); },
-       "not as deep as the others"},
+       "no está a la misma profundidad"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,7 +378,8 @@ TEST_F(DamagedMdx, EveryDamageIsAnErrorNamingTheFile) {
 }
 
 TEST_F(DamagedMdx, MissingTagOrFileIsAnError) {
-  EXPECT_NE(test::MessageOf([&] { ReadMdxRecordOrder(mdx_, "NOMBRE"); }).find("no index tag NOMBRE"), std::string::npos);
+  EXPECT_NE(test::MessageOf([&] { ReadMdxRecordOrder(mdx_, "NOMBRE"); }).find("no tiene la etiqueta NOMBRE"),
+            std::string::npos);
   const auto missing = dir_ / "OTRA.MDX";
   EXPECT_NE(test::MessageOf([&] { ReadMdxTags(missing); }).find(missing.string()), std::string::npos);
 }

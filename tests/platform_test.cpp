@@ -338,7 +338,7 @@ TEST(CrossProcessTest, ReplaceFileSwapsWholeFilesButNotOneHeldElsewhere) {
     ASSERT_EQ(holder.ReadLine(), "locked");
     const std::string message = test::MessageOf([&] { ReplaceFile(fresh, target); });
     EXPECT_NE(message.find(target.u8string()), std::string::npos) << message;
-    EXPECT_NE(message.find("in use"), std::string::npos) << message;
+    EXPECT_NE(message.find("en otro programa"), std::string::npos) << message;
   }
   EXPECT_EQ(ReadBytes(target), "old rows");
   ReplaceFile(fresh, target);

@@ -329,13 +329,13 @@ TEST_F(TableTest, ExclusiveUseIsRefusedWhileAnotherHandleHoldsTheTable) {
   shared.Open();
   Table exclusive(dir_.path(), "CURSOST");
   exclusive.SetExclusive(true);
-  EXPECT_NE(test::MessageOf([&] { exclusive.Open(); }).find("in use"), std::string::npos);
+  EXPECT_NE(test::MessageOf([&] { exclusive.Open(); }).find("en otro programa"), std::string::npos);
   EXPECT_FALSE(exclusive.Active());
   shared.Close();
   exclusive.Open();
   Table second(dir_.path(), "CURSOST");
-  EXPECT_NE(test::MessageOf([&] { second.Open(); }).find("in use"), std::string::npos);
-  EXPECT_NE(test::MessageOf([&] { Table(dir_.path(), "CURSOST").Create(CoursesDef()); }).find("in use"),
+  EXPECT_NE(test::MessageOf([&] { second.Open(); }).find("en otro programa"), std::string::npos);
+  EXPECT_NE(test::MessageOf([&] { Table(dir_.path(), "CURSOST").Create(CoursesDef()); }).find("en otro programa"),
             std::string::npos);
 }
 
@@ -347,8 +347,9 @@ TEST_F(TableTest, ExclusiveUseIsRefusedWhileAnotherProcessHoldsTheTable) {
     ASSERT_EQ(holder.ReadLine(), "locked");
     Table table(dir_.path(), "CURSOST");
     table.SetExclusive(true);
-    EXPECT_NE(test::MessageOf([&] { table.Open(); }).find("in use"), std::string::npos);
-    EXPECT_NE(test::MessageOf([&] { DeleteTable(dir_.path(), "CURSOST"); }).find("in use"), std::string::npos);
+    EXPECT_NE(test::MessageOf([&] { table.Open(); }).find("en otro programa"), std::string::npos);
+    EXPECT_NE(test::MessageOf([&] { DeleteTable(dir_.path(), "CURSOST"); }).find("en otro programa"),
+              std::string::npos);
   }
   Table table(dir_.path(), "CURSOST");
   table.SetExclusive(true);
@@ -455,16 +456,20 @@ TEST_F(TableTest, ReportsMissingTablesFoldersIndexesAndBadDefinitions) {
   };
   CreateCourses();
   const Case cases[] = {
-      {"missing table", [&] { Table(dir_.path(), "NOPE").Open(); }, "Table does not exist"},
-      {"missing folder", [&] { Table(dir_ / "NOFOLDER", "T").Open(); }, "Folder does not exist"},
+      {"missing table", [&] { Table(dir_.path(), "NOPE").Open(); }, "No existe la tabla"},
+      {"missing folder", [&] { Table(dir_ / "NOFOLDER", "T").Open(); }, "No existe la carpeta"},
       {"missing index tag",
        [&] {
          Table table(dir_.path(), "CURSOST");
          table.SetIndexName("ABREV");
          table.Open();
        },
-       "index 'ABREV' does not exist"},
-      {"bad field name", [&] { Table(dir_.path(), "T").Create({{FieldDef::Text("1X", 3)}, {}}); }, "bad field name"},
+       "no tiene el índice «ABREV»"},
+      {"bad field name",
+       [&] {
+         Table(dir_.path(), "T").Create({{FieldDef::Text("1X", 3)}, {}});
+       },
+       "bad field name"},
       {"duplicate field",
        [&] { Table(dir_.path(), "T").Create({{FieldDef::Text("A", 3), FieldDef::Text("a", 3)}, {}}); },
        "used twice"},
@@ -526,7 +531,7 @@ TEST_F(TableTest, RefusesADamagedFileAndLeavesItAsItWas) {
   Table table(dir_.path(), "BAD");
   const std::string message = test::MessageOf([&] { table.Open(); });
   EXPECT_NE(message.find("BAD.DBF"), std::string::npos) << message;
-  EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+  EXPECT_NE(message.find("dañada"), std::string::npos) << message;
   EXPECT_FALSE(table.Active());
   EXPECT_EQ(test::ReadBytes(dir_ / "BAD.DBF"), before);
 }

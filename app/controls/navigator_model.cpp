@@ -1,5 +1,8 @@
 #include "app/controls/navigator_model.h"
 
+#include "common/texts.h"
+#include "common/utf.h"
+
 namespace ludaro::controls {
 
 std::vector<NavigatorButton> StandardNavigatorButtons() {
@@ -10,18 +13,30 @@ std::vector<NavigatorButton> StandardNavigatorButtons() {
 
 std::u16string HintOf(NavigatorButton button) {
   switch (button) {
-    case NavigatorButton::First: return u"Move to first record";
-    case NavigatorButton::PriorPage: return u"Move backward 10 records";
-    case NavigatorButton::Prior: return u"Move to prior record";
-    case NavigatorButton::Next: return u"Move to next record";
-    case NavigatorButton::NextPage: return u"Move forward 10 records";
-    case NavigatorButton::Last: return u"Move to last record";
-    case NavigatorButton::Insert: return u"Insert new record";
-    case NavigatorButton::Delete: return u"Delete current record";
-    case NavigatorButton::Edit: return u"Edit current record";
-    case NavigatorButton::Post: return u"Post changes of current record";
-    case NavigatorButton::Cancel: return u"Cancel changes made to current record";
-    case NavigatorButton::Refresh: return u"Refresh the contents of the dataset";
+    case NavigatorButton::First:
+      return Utf8ToU16(texts::kNavFirst);
+    case NavigatorButton::PriorPage:
+      return Utf8ToU16(texts::kNavPriorPage);
+    case NavigatorButton::Prior:
+      return Utf8ToU16(texts::kNavPrior);
+    case NavigatorButton::Next:
+      return Utf8ToU16(texts::kNavNext);
+    case NavigatorButton::NextPage:
+      return Utf8ToU16(texts::kNavNextPage);
+    case NavigatorButton::Last:
+      return Utf8ToU16(texts::kNavLast);
+    case NavigatorButton::Insert:
+      return Utf8ToU16(texts::kNavInsert);
+    case NavigatorButton::Delete:
+      return Utf8ToU16(texts::kNavDelete);
+    case NavigatorButton::Edit:
+      return Utf8ToU16(texts::kNavEdit);
+    case NavigatorButton::Post:
+      return Utf8ToU16(texts::kNavPost);
+    case NavigatorButton::Cancel:
+      return Utf8ToU16(texts::kNavCancel);
+    case NavigatorButton::Refresh:
+      return Utf8ToU16(texts::kNavRefresh);
   }
   return {};
 }

@@ -13,7 +13,11 @@ src=$1 out=$2 work=$3
 
 rm -rf "$work"
 mkdir -p "$work"
-cp "$src"/XADE.hhp "$src"/*.hhc "$src"/*.html "$src"/*.css "$work"/
+cp "$src"/XADE.hhp "$src"/*.hhc "$src"/*.hhk "$src"/*.html "$src"/*.css "$work"/
+# Each window's page shows the window as docs/ has it.
+for picture in main-window import-convocatoria import-niveles import-level-check export-plantilla; do
+  cp "$src/../../docs/$picture.png" "$work"/
+done
 
 chmcmd=$(readlink -f "$(command -v chmcmd)")
 cp "$chmcmd" "$work/chmcmd"

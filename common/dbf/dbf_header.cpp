@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "common/error.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -69,16 +70,18 @@ std::string Hex(unsigned value) {
 
 DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& fileName,
                          CutShortRows cutShort) {
-  auto fail = [&](const std::string& what) { return Error(fileName + ": damaged table: " + what, fileName); };
+  auto fail = [&](const std::string& what) {
+    return Error(texts::Format(texts::kTableDamaged, {fileName, what}), fileName);
+  };
 
   if (fileSize < kFixedHeaderSize || bytes.size() < kFixedHeaderSize)
-    throw fail("the file is shorter than a table header (" + std::to_string(fileSize) + " bytes)");
+    throw fail("el archivo es más corto que la cabecera de una tabla (" + std::to_string(fileSize) + " bytes)");
 
   DbfHeader header;
   header.version = static_cast<std::uint8_t>(bytes[0]);
   header.productionIndex = (static_cast<std::uint8_t>(bytes[28]) & kProductionIndexFlag) != 0;
   header.level = LevelOfVersion(header.version, header.productionIndex);
-  if (header.level == 0) throw fail("unknown version byte " + Hex(header.version) + ", not a dBase table");
+  if (header.level == 0) throw fail("versión " + Hex(header.version) + " desconocida: no es una tabla dBase");
   header.year = 1900 + static_cast<std::uint8_t>(bytes[1]);
   header.month = static_cast<std::uint8_t>(bytes[2]);
   header.day = static_cast<std::uint8_t>(bytes[3]);
@@ -92,12 +95,12 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   const std::size_t descriptorSize = level7 ? kDescriptorSizeLevel7 : kDescriptorSizeLevel4;
 
   if (header.headerLength < descriptorsStart + 1)
-    throw fail("header length " + std::to_string(header.headerLength) + " is too small");
+    throw fail("la cabecera dice medir " + std::to_string(header.headerLength) + " bytes, demasiado poco");
   if (header.headerLength > fileSize)
-    throw fail("header length " + std::to_string(header.headerLength) + " exceeds the file size " +
+    throw fail("la cabecera dice medir " + std::to_string(header.headerLength) + " bytes y el archivo solo tiene " +
                std::to_string(fileSize));
-  if (bytes.size() < header.headerLength) throw fail("the header is cut short");
-  if (header.recordLength < 1) throw fail("record length is 0");
+  if (bytes.size() < header.headerLength) throw fail("la cabecera está cortada");
+  if (header.recordLength < 1) throw fail("cada fila mide 0 bytes");
 
   if (level7) {
     header.languageDriverName = NameFromBytes(bytes.substr(kFixedHeaderSize, 32));
@@ -111,7 +114,7 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     // Some writers end the list with LF rather than CR.
     if (bytes[at] == kDescriptorTerminator || bytes[at] == '\n') break;
     if (at + descriptorSize > header.headerLength)
-      throw fail("field descriptor " + std::to_string(header.fields.size() + 1) + " runs past the header");
+      throw fail("el campo " + std::to_string(header.fields.size() + 1) + " se sale de la cabecera");
     const std::string_view raw = bytes.substr(at, descriptorSize);
     FieldDescriptor field;
     if (level7) {
@@ -134,8 +137,8 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
         field.decimals = 0;
       }
     }
-    if (field.name.empty()) throw fail("field " + std::to_string(header.fields.size() + 1) + " has no name");
-    if (field.width == 0) throw fail("field " + field.name + " has width 0");
+    if (field.name.empty()) throw fail("el campo " + std::to_string(header.fields.size() + 1) + " no tiene nombre");
+    if (field.width == 0) throw fail("el campo " + field.name + " mide 0 caracteres");
     field.offset = recordOffset;
     recordOffset += static_cast<std::size_t>(field.width);
     header.fields.push_back(std::move(field));
@@ -160,8 +163,8 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   if (recordOffset == header.recordLength + std::size_t{1})
     header.recordLength = static_cast<std::uint16_t>(recordOffset);
   if (recordOffset != header.recordLength)
-    throw fail("record length " + std::to_string(header.recordLength) + " does not match the fields (1 + " +
-               std::to_string(recordOffset - 1) + ")");
+    throw fail("cada fila dice medir " + std::to_string(header.recordLength) + " bytes y sus campos suman 1 + " +
+               std::to_string(recordOffset - 1));
 
   const std::uint64_t needed =
       static_cast<std::uint64_t>(header.headerLength) +
@@ -169,7 +172,7 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   if (needed > fileSize) {
     const auto wholeRows = static_cast<std::uint32_t>((fileSize - header.headerLength) / header.recordLength);
     if (cutShort == CutShortRows::Refuse)
-      throw fail("the header announces " + std::to_string(header.recordCount) + " rows but the file holds only " +
+      throw fail("la cabecera anuncia " + std::to_string(header.recordCount) + " filas y el archivo solo tiene " +
                  std::to_string(wholeRows));
     header.countedRecords = header.recordCount;
     header.recordCount = wholeRows;

@@ -8,6 +8,7 @@
 #include "common/platform/platform.h"
 #include "common/platform/single_byte_pages.h"
 #include "common/utf.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -109,7 +110,7 @@ std::optional<double> DecodeNumber(std::string_view stored) {
   const std::string_view trimmed = TrimBlanks(stored);
   if (trimmed.empty() || IsNullNumber(trimmed)) return std::nullopt;
   if (auto value = ParseDouble(trimmed)) return value;
-  throw Error("'" + std::string(trimmed) + "' is not a valid number");
+  throw Error(texts::Format(texts::kNotANumber, {std::string(trimmed)}));
 }
 
 std::optional<std::string> EncodeNumber(double value, int width, int decimals) {

@@ -377,7 +377,7 @@ void WriteMdx(const std::filesystem::path& mdxPath, std::string_view tableStem, 
   } catch (const std::exception& error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    Fail(mdxPath, std::string("cannot write the index: ") + error.what());
+    Fail(mdxPath, std::string("no se pudo escribir el índice: ") + error.what());
   }
 }
 
@@ -422,7 +422,7 @@ void WriteMdxAside(const std::filesystem::path& temporary, const std::filesystem
   } catch (const std::exception& error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    Fail(mdxPath, std::string("cannot write the index: ") + error.what());
+    Fail(mdxPath, std::string("no se pudo escribir el índice: ") + error.what());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/dbf/mdx_layout.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -57,54 +58,57 @@ class MdxReader {
   const std::vector<TagInfo>& Tags() const { return tags_; }
 
   std::vector<std::uint32_t> RecordOrder(std::string_view tagName) {
-    const auto tag = std::find_if(tags_.begin(), tags_.end(), [&](const TagInfo& t) { return SameName(t.tag.name, tagName); });
-    if (tag == tags_.end()) Fail("there is no index tag " + std::string(tagName));
+    const auto tag =
+        std::find_if(tags_.begin(), tags_.end(), [&](const TagInfo& t) { return SameName(t.tag.name, tagName); });
+    if (tag == tags_.end()) Fail("no tiene la etiqueta " + std::string(tagName));
     return Walk(*tag);
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const { throw Error(path_.u8string() + ": " + what, path_.u8string()); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw Error(texts::Format(texts::kIndexDamaged, {path_.u8string(), what}), path_.u8string());
+  }
 
   std::string Read(std::uint64_t offset, std::size_t size) {
     std::string bytes(size, '\0');
-    if (file_.ReadAt(offset, bytes.data(), size) != size) Fail("the file ends inside the data it describes");
+    if (file_.ReadAt(offset, bytes.data(), size) != size) Fail("el archivo acaba antes que los datos que describe");
     return bytes;
   }
 
   // A page where a block of `bytes` can start: past the file header and
   // with the whole block inside the file.
   void CheckPage(std::uint64_t page, std::uint64_t bytes, const std::string& what) const {
-    if (page < kHeaderPages) Fail(what + " is page " + std::to_string(page) + ", inside the file header");
+    if (page < kHeaderPages) Fail(what + " está en la página " + std::to_string(page) + ", dentro de la cabecera");
     if (page * kPageSize + bytes > size_)
-      Fail(what + " is page " + std::to_string(page) + ", beyond the end of the file (" + std::to_string(size_) +
-           " bytes)");
+      Fail(what + " está en la página " + std::to_string(page) + ", después del final del archivo (" +
+           std::to_string(size_) + " bytes)");
   }
 
   void ReadHeader() {
     if (size_ < kHeaderSize)
-      Fail("too short for a production index (" + std::to_string(size_) + " bytes, the header alone has " +
+      Fail("demasiado corto para un índice (" + std::to_string(size_) + " bytes; solo la cabecera tiene " +
            std::to_string(kHeaderSize) + ")");
     const std::string header = Read(0, kHeaderSize);
 
     const auto version = static_cast<std::uint8_t>(header[kFileVersion]);
     if (version != kVersionDbase4 && version != kVersionDbase7)
-      Fail("not a dBase IV or dBase 7 production index (version byte " + Hex(version) + ")");
+      Fail("no es un índice de dBase IV ni de dBase 7 (versión " + Hex(version) + ")");
     const TagSlotLayout& layout = version == kVersionDbase7 ? kSlotDbase7 : kSlotDbase4;
 
     const std::uint32_t pagesPerBlock = GetU16(header, kFilePagesPerBlock);
     if (pagesPerBlock < 1 || pagesPerBlock > kMaxPagesPerBlock)
-      Fail("unsupported block size of " + std::to_string(pagesPerBlock) + " pages");
+      Fail("bloques de " + std::to_string(pagesPerBlock) + " páginas, un tamaño que no se admite");
     blockSize_ = pagesPerBlock * kPageSize;
 
     // The dBase IV fields of a slot must fit; dBase 7 slots written 32 bytes
     // apart (as some programs do) lose only what this reader does not use.
     const std::size_t slotSize = static_cast<std::uint8_t>(header[kFileTagSlotSize]);
     if (slotSize <= kSlotDbase4.keyType)
-      Fail("tag table slots of " + std::to_string(slotSize) + " bytes are too small");
+      Fail("la lista de etiquetas tiene entradas de " + std::to_string(slotSize) + " bytes, demasiado cortas");
     const std::size_t tagCount = GetU16(header, kFileTagsInUse);
     const std::size_t capacity = (kHeaderSize - kTagTableStart) / slotSize - 1;
     if (tagCount > capacity)
-      Fail("the header counts " + std::to_string(tagCount) + " tags, but the tag table holds at most " +
+      Fail("la cabecera cuenta " + std::to_string(tagCount) + " etiquetas y en su lista caben como mucho " +
            std::to_string(capacity));
 
     const std::size_t nameSize = std::min(layout.nameSize, slotSize - kSlotName);
@@ -115,9 +119,9 @@ class MdxReader {
   }
 
   TagInfo ReadTag(std::size_t index, std::uint32_t headerPage, std::string name) {
-    if (name.empty()) Fail("tag " + std::to_string(index + 1) + " of the tag table has no name");
-    const std::string where = "tag " + name + ": ";
-    CheckPage(headerPage, kTagHeaderBytesRead, where + "its header");
+    if (name.empty()) Fail("la etiqueta " + std::to_string(index + 1) + " no tiene nombre");
+    const std::string where = "etiqueta " + name + ": ";
+    CheckPage(headerPage, kTagHeaderBytesRead, where + "su cabecera");
     const std::string header = Read(headerPage * kPageSize, kTagHeaderBytesRead);
 
     TagInfo info;
@@ -133,21 +137,21 @@ class MdxReader {
     info.entrySize = GetU16(header, kTagEntrySize);
     info.keysPerBlock = GetU16(header, kTagKeysPerPage);
     if (info.tag.keyLength < 1 || info.entrySize < kEntryPointerSize + static_cast<std::size_t>(info.tag.keyLength))
-      Fail(where + "keys of " + std::to_string(info.tag.keyLength) + " bytes do not fit entries of " +
+      Fail(where + "claves de " + std::to_string(info.tag.keyLength) + " bytes no caben en entradas de " +
            std::to_string(info.entrySize) + " bytes");
     if (info.keysPerBlock < 1 || kBlockEntries + info.keysPerBlock * info.entrySize > blockSize_)
-      Fail(where + std::to_string(info.keysPerBlock) + " entries of " + std::to_string(info.entrySize) +
-           " bytes do not fit a block of " + std::to_string(blockSize_) + " bytes");
+      Fail(where + std::to_string(info.keysPerBlock) + " entradas de " + std::to_string(info.entrySize) +
+           " bytes no caben en un bloque de " + std::to_string(blockSize_) + " bytes");
 
     info.rootPage = GetU32(header, kTagRootPage);
-    CheckPage(info.rootPage, blockSize_, where + "its root");
+    CheckPage(info.rootPage, blockSize_, where + "su raíz");
     return info;
   }
 
   // Depth first, left to right, with an explicit stack: a hostile file may
   // be a long chain of blocks, which must not become deep recursion.
   std::vector<std::uint32_t> Walk(const TagInfo& tag) {
-    const std::string where = "tag " + tag.tag.name + ": ";
+    const std::string where = "etiqueta " + tag.tag.name + ": ";
     struct Visit {
       std::vector<std::uint32_t> children;
       std::size_t next = 0;
@@ -160,8 +164,9 @@ class MdxReader {
 
     std::uint32_t page = tag.rootPage;
     for (;;) {
-      CheckPage(page, blockSize_, where + "a block");
-      if (visited[page]) Fail(where + "page " + std::to_string(page) + " is reached twice: the tree has a cycle");
+      CheckPage(page, blockSize_, where + "un bloque");
+      if (visited[page])
+        Fail(where + "se llega dos veces a la página " + std::to_string(page) + ": el árbol tiene un ciclo");
       visited[page] = true;
       block = Read(page * kPageSize, static_cast<std::size_t>(blockSize_));  // a few pages at most, checked above
 
@@ -175,14 +180,15 @@ class MdxReader {
         path.push_back(std::move(visit));
       } else {
         if (count > tag.keysPerBlock)
-          Fail(where + "the block at page " + std::to_string(page) + " counts " + std::to_string(count) +
-               " entries, more than the " + std::to_string(tag.keysPerBlock) + " a block holds");
+          Fail(where + "el bloque de la página " + std::to_string(page) + " cuenta " + std::to_string(count) +
+               " entradas, más de las " + std::to_string(tag.keysPerBlock) + " que caben");
         if (leafDepth && *leafDepth != path.size())
-          Fail(where + "the leaf at page " + std::to_string(page) + " is not as deep as the others");
+          Fail(where + "la hoja de la página " + std::to_string(page) +
+               " no está a la misma profundidad que las demás");
         leafDepth = path.size();
         for (std::size_t i = 0; i < count; ++i) {
           const std::uint32_t record = GetU32(block, kBlockEntries + i * tag.entrySize);
-          if (record == 0) Fail(where + "the leaf at page " + std::to_string(page) + " names record 0");
+          if (record == 0) Fail(where + "la hoja de la página " + std::to_string(page) + " nombra la fila 0");
           records.push_back(record);
         }
       }

@@ -16,6 +16,7 @@
 #include "common/dbf/field_codec.h"
 #include "common/dbf/table_impl.h"
 #include "common/error.h"
+#include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro::dbf {
@@ -49,7 +50,7 @@ Table::Impl::Impl(std::filesystem::path folder, std::string name) : folder_(std:
 std::size_t Table::Impl::FieldOfTag(const MdxTag& tag) const {
   const std::size_t field = FieldOfTagOrNone(tag);
   if (field == npos)
-    Fail("index tag " + tag.name + " uses the expression '" + tag.expression + "', which is not supported");
+    Fail("la etiqueta de índice " + tag.name + " usa la expresión «" + tag.expression + "», que Ludaro no sabe leer");
   return field;
 }
 
@@ -65,10 +66,10 @@ void Table::Impl::SelectIndex() {
   if (!chosen)
     for (const auto& tag : mdxTags_)
       if (EqualsIgnoringCase(Trim(tag.expression), indexName_)) chosen = &tag;
-  if (!chosen) Fail("index '" + indexName_ + "' does not exist");
+  if (!chosen) Fail("no tiene el índice «" + indexName_ + "»");
   const std::size_t field = FieldOfTag(*chosen);
   if (chosen->descending || chosen->hasFilter || header_.fields[field].type == 'L')
-    Fail("index tag " + chosen->name + " cannot be used for reading in order");
+    Fail("la etiqueta de índice " + chosen->name + " no sirve para leer en orden");
   active_.emplace(ActiveIndex{field, {}});
   rows_.Scan([this, field](std::uint32_t row, std::string_view bytes) {
     if (bytes[0] != kDeletedFlag) active_->order.Insert(OrderKey(bytes, field), row);
@@ -224,7 +225,7 @@ std::string_view Table::Impl::ReadRow() const {
 }
 
 [[noreturn]] void Table::Impl::FailField(std::size_t field, const std::string& what) const {
-  Fail("field " + FieldName(field) + ": " + what);
+  Fail("campo " + FieldName(field) + ": " + what);
 }
 
 std::string Table::Impl::FieldName(std::size_t field) const {

@@ -10,6 +10,7 @@
 #include "common/dbf/table.h"
 #include "common/dbf/table_impl.h"
 #include "common/error.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 
@@ -17,15 +18,15 @@ using namespace table_internal;
 
 void Table::Impl::RequireWritable() const {
   RequireOpen();
-  if (readOnly_) Fail("the table file is read-only");
+  if (readOnly_) Fail("el archivo de la tabla es de solo lectura");
   if (header_.countedRecords)
-    Fail("no se puede modificar: el fichero guarda menos filas de las que cuenta su cabecera");
+    Fail("no se puede modificar: el archivo guarda menos filas de las que cuenta su cabecera");
   if (!indexProblem_.empty())
     Fail("no se puede modificar: su índice " + mdxPath_.filename().u8string() + " está dañado (" + indexProblem_ + ")");
   for (const auto& tag : mdxTags_)
     if (!Maintainable(tag))
-      Fail("cannot be changed: its index tag " + tag.name + " ('" + tag.expression +
-           "') is of a kind this program cannot keep up to date");
+      Fail("no se puede cambiar: su etiqueta de índice " + tag.name + " («" + tag.expression +
+           "») es de una clase que Ludaro no sabe mantener");
 }
 
 void Table::Impl::Append() {

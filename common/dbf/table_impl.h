@@ -32,6 +32,7 @@
 #include "common/dbf/table.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf::table_internal {
 
@@ -120,13 +121,13 @@ class Table::Impl {
   std::string DisplayName() const { return (dbfPath_.empty() ? DefaultPath(".DBF") : dbfPath_).string(); }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw Error("Table " + DisplayName() + ": " + what, DisplayName());
+    throw Error(texts::Format(texts::kTableProblem, {DisplayName(), what}), DisplayName());
   }
 
   void RequireFolder() const {
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder_, ignored))
-      throw Error("Folder does not exist: " + folder_.string(), folder_.string());
+      throw Error(texts::Format(texts::kFolderMissing, {folder_.string()}), folder_.string());
   }
 
   // ------------------------------------------------------------- create (table_create.cpp)

@@ -17,6 +17,7 @@
 #include "common/dbf/table_impl.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 
@@ -35,11 +36,11 @@ namespace table_internal {
 [[noreturn]] void ThrowOpenError(const platform::OpenError& error, const std::filesystem::path& path) {
   switch (error.failure().kind) {
     case platform::OpenFailure::Kind::NotFound:
-      throw Error("Table does not exist: " + path.string(), path.string());
+      throw Error(texts::Format(texts::kTableMissing, {path.string()}), path.string());
     case platform::OpenFailure::Kind::InUse:
-      throw Error("Table is in use by another program or handle: " + path.string(), path.string());
+      throw Error(texts::Format(texts::kTableInUse, {path.string()}), path.string());
     case platform::OpenFailure::Kind::AccessDenied:
-      throw Error("Access to the table is denied: " + path.string(), path.string());
+      throw Error(texts::Format(texts::kTableDenied, {path.string()}), path.string());
     case platform::OpenFailure::Kind::Other:
       break;
   }
@@ -61,7 +62,8 @@ void Table::Impl::Open() {
   if (file_) return;
   RequireFolder();
   dbfPath_ = Resolve(".DBF");
-  if (!platform::FileExists(dbfPath_)) throw Error("Table does not exist: " + dbfPath_.string(), dbfPath_.string());
+  if (!platform::FileExists(dbfPath_))
+    throw Error(texts::Format(texts::kTableMissing, {dbfPath_.string()}), dbfPath_.string());
   const auto share = exclusive_ ? platform::Share::None : platform::Share::ReadWrite;
   heldExclusively_ = exclusive_;
   readOnly_ = false;
@@ -201,7 +203,7 @@ void Table::Impl::Load() {
     const std::size_t bytes = count * header_.recordLength;
     if (file_->ReadAt(header_.headerLength + static_cast<std::uint64_t>(first) * header_.recordLength, into, bytes) !=
         bytes)
-      Fail("damaged table: the rows are cut short");
+      throw Error(texts::Format(texts::kTableDamaged, {DisplayName(), "las filas están cortadas"}), DisplayName());
   });
   rows_.Defer(header_.recordCount);
   flushedCount_ = header_.recordCount;

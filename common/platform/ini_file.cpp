@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::platform {
 namespace {
@@ -233,7 +234,7 @@ void UpdateIniFile(const std::filesystem::path& iniFile, std::string_view sectio
     std::filesystem::rename(temporary, target);
   } catch (const std::exception&) {
     if (temporaryCreated) std::filesystem::remove(temporary, ignored);
-    throw Error("Unable to write to " + target.u8string(), target.u8string());
+    throw Error(texts::Format(texts::kUnableToWrite, {target.u8string()}), target.u8string());
   }
 }
 

@@ -16,6 +16,7 @@
 #include "common/platform/ini_file.h"
 #include "common/platform/platform.h"
 #include "common/platform/single_byte_pages.h"
+#include "common/texts.h"
 
 namespace ludaro::platform {
 namespace {
@@ -25,8 +26,6 @@ constexpr unsigned kWesternEuropean = 1252;
 [[noreturn]] void ThrowUnsupported(unsigned codePage) {
   throw Error("Code page " + std::to_string(codePage) + " is not supported on this system");
 }
-
-std::string SystemMessage(int code) { return std::generic_category().message(code); }
 
 OpenFailure::Kind KindOfErrno(int code) {
   switch (code) {
@@ -45,17 +44,30 @@ OpenFailure::Kind KindOfErrno(int code) {
   }
 }
 
-[[noreturn]] void ThrowOpenError(const std::filesystem::path& path, int code) {
-  const auto kind = KindOfErrno(code);
-  const std::string reason = kind == OpenFailure::Kind::InUse ? "it is in use by another program or handle"
-                             : kind == OpenFailure::Kind::NotFound ? "it does not exist"
-                             : kind == OpenFailure::Kind::AccessDenied ? "access is denied"
-                                                                        : SystemMessage(code);
-  throw OpenError("Cannot open " + path.string() + ": " + reason, path.string(), OpenFailure{kind, code});
+// What went wrong, in the user's words rather than the C library's English.
+std::string Reason(int code) {
+  switch (KindOfErrno(code)) {
+    case OpenFailure::Kind::InUse:
+      return texts::kInUse;
+    case OpenFailure::Kind::NotFound:
+      return texts::kNotFound;
+    case OpenFailure::Kind::AccessDenied:
+      return texts::kDenied;
+    case OpenFailure::Kind::Other:
+      break;
+  }
+  if (code == ENOSPC) return texts::kDiskFull;
+  return texts::Format(texts::kSystemError, {std::to_string(code)});
 }
 
-[[noreturn]] void ThrowIoError(const std::string& what, const std::filesystem::path& path, int code) {
-  throw Error("Cannot " + what + " " + path.string() + ": " + SystemMessage(code), path.string());
+[[noreturn]] void ThrowOpenError(const std::filesystem::path& path, int code) {
+  throw OpenError(texts::Format(texts::kOpenFailed, {path.string(), Reason(code)}), path.string(),
+                  OpenFailure{KindOfErrno(code), code});
+}
+
+// `pattern` names the file, then the reason.
+[[noreturn]] void ThrowIoError(const char* pattern, const std::filesystem::path& path, int code) {
+  throw Error(texts::Format(pattern, {path.string(), Reason(code)}), path.string());
 }
 
 off_t CheckedOffset(std::uint64_t offset, std::size_t size, const std::filesystem::path& path) {
@@ -274,7 +286,7 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
                                 static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      ThrowIoError("read", path_, errno);
+      ThrowIoError(texts::kReadFailed, path_, errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -292,7 +304,7 @@ void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
                                  static_cast<off_t>(offset + done));
     if (put < 0) {
       if (errno == EINTR) continue;
-      ThrowIoError("write to", path_, errno);
+      ThrowIoError(texts::kWriteFailed, path_, errno);
     }
     done += static_cast<std::size_t>(put);
   }
@@ -300,18 +312,18 @@ void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
 
 std::uint64_t File::Size() {
   struct stat info {};
-  if (::fstat(static_cast<int>(handle_), &info) != 0) ThrowIoError("read the size of", path_, errno);
+  if (::fstat(static_cast<int>(handle_), &info) != 0) ThrowIoError(texts::kSizeFailed, path_, errno);
   return static_cast<std::uint64_t>(info.st_size);
 }
 
 void File::Truncate(std::uint64_t size) {
   const off_t length = CheckedOffset(size, 0, path_);
   BeforeFileChange({FileChange::Kind::Resize, path_, size, nullptr, 0, this});
-  if (::ftruncate(static_cast<int>(handle_), length) != 0) ThrowIoError("change the size of", path_, errno);
+  if (::ftruncate(static_cast<int>(handle_), length) != 0) ThrowIoError(texts::kSizeFailed, path_, errno);
 }
 
 void File::Flush() {
-  if (::fsync(static_cast<int>(handle_)) != 0) ThrowIoError("flush", path_, errno);
+  if (::fsync(static_cast<int>(handle_)) != 0) ThrowIoError(texts::kFlushFailed, path_, errno);
 }
 
 // --------------------------------------------------------------- file system
@@ -350,9 +362,9 @@ void DeleteFileIfExists(const std::filesystem::path& path) {
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return;
   Descriptor descriptor(fd);
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-    throw Error("Cannot delete " + path.string() + ": it is in use by another program or handle", path.string());
+    throw Error(texts::Format(texts::kDeleteInUse, {path.string()}), path.string());
   BeforeFileChange({FileChange::Kind::Delete, path});
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowIoError("delete", path, errno);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowIoError(texts::kDeleteFailed, path, errno);
 }
 
 // As with deleting, a file another handle holds is not replaced under its
@@ -362,9 +374,9 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
   const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   Descriptor descriptor(fd);
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-    throw Error("Cannot replace " + to.string() + ": it is in use by another program or handle", to.string());
+    throw Error(texts::Format(texts::kReplaceInUse, {to.string()}), to.string());
   BeforeFileChange({FileChange::Kind::Replace, to});
-  if (::rename(from.c_str(), to.c_str()) != 0) ThrowIoError("replace", to, errno);
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowIoError(texts::kReplaceFailed, to, errno);
 }
 
 std::filesystem::path CurrentDirectory() {
@@ -375,7 +387,7 @@ std::filesystem::path CurrentDirectory() {
 }
 
 void SetCurrentDirectory(const std::filesystem::path& path) {
-  if (::chdir(path.c_str()) != 0) ThrowIoError("change to the folder", path, errno);
+  if (::chdir(path.c_str()) != 0) ThrowIoError(texts::kFolderFailed, path, errno);
 }
 
 std::filesystem::path ProgramFolder() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::platform {
 namespace {
@@ -34,15 +35,11 @@ std::string SystemMessage(DWORD code) {
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
                               message.back() == '.'))
     message.pop_back();
-  return message.empty() ? "system error " + std::to_string(code) : message;
+  return message.empty() ? texts::Format(texts::kSystemError, {std::to_string(code)}) : message;
 }
 
 [[noreturn]] void ThrowUnsupported(unsigned codePage) {
   throw Error("Code page " + std::to_string(codePage) + " is not supported on this system");
-}
-
-[[noreturn]] void ThrowIoError(const std::string& what, const std::filesystem::path& path, DWORD code) {
-  throw Error("Cannot " + what + " " + Display(path) + ": " + SystemMessage(code), Display(path));
 }
 
 OpenFailure::Kind KindOfError(DWORD code) {
@@ -63,14 +60,31 @@ OpenFailure::Kind KindOfError(DWORD code) {
   }
 }
 
+// What went wrong in the user's words; another failure in Windows' own,
+// which are in the language of the user's Windows.
+std::string Reason(DWORD code) {
+  switch (KindOfError(code)) {
+    case OpenFailure::Kind::InUse:
+      return texts::kInUse;
+    case OpenFailure::Kind::NotFound:
+      return texts::kNotFound;
+    case OpenFailure::Kind::AccessDenied:
+      return texts::kDenied;
+    case OpenFailure::Kind::Other:
+      break;
+  }
+  if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return texts::kDiskFull;
+  return SystemMessage(code);
+}
+
 [[noreturn]] void ThrowOpenError(const std::filesystem::path& path, DWORD code) {
-  const auto kind = KindOfError(code);
-  const std::string reason = kind == OpenFailure::Kind::InUse ? "it is in use by another program or handle"
-                             : kind == OpenFailure::Kind::NotFound ? "it does not exist"
-                             : kind == OpenFailure::Kind::AccessDenied ? "access is denied"
-                                                                        : SystemMessage(code);
-  throw OpenError("Cannot open " + Display(path) + ": " + reason, Display(path),
-                  OpenFailure{kind, static_cast<int>(code)});
+  throw OpenError(texts::Format(texts::kOpenFailed, {Display(path), Reason(code)}), Display(path),
+                  OpenFailure{KindOfError(code), static_cast<int>(code)});
+}
+
+// `pattern` names the file, then the reason.
+[[noreturn]] void ThrowIoError(const char* pattern, const std::filesystem::path& path, DWORD code) {
+  throw Error(texts::Format(pattern, {Display(path), Reason(code)}), Display(path));
 }
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -214,7 +228,7 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
     if (!ReadFile(AsHandle(handle_), bytes + done, chunk, &got, &position)) {
       const DWORD error = GetLastError();
       if (error == ERROR_HANDLE_EOF) break;
-      ThrowIoError("read", path_, error);
+      ThrowIoError(texts::kReadFailed, path_, error);
     }
     if (got == 0) break;
     done += got;
@@ -231,15 +245,16 @@ void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     OVERLAPPED position = At(offset + done);
     const auto chunk = static_cast<DWORD>(std::min(size - done, kLargestTransfer));
     DWORD put = 0;
-    if (!WriteFile(AsHandle(handle_), bytes + done, chunk, &put, &position)) ThrowIoError("write to", path_, GetLastError());
-    if (put == 0) ThrowIoError("write to", path_, ERROR_WRITE_FAULT);
+    if (!WriteFile(AsHandle(handle_), bytes + done, chunk, &put, &position))
+      ThrowIoError(texts::kWriteFailed, path_, GetLastError());
+    if (put == 0) ThrowIoError(texts::kWriteFailed, path_, ERROR_WRITE_FAULT);
     done += put;
   }
 }
 
 std::uint64_t File::Size() {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(AsHandle(handle_), &size)) ThrowIoError("read the size of", path_, GetLastError());
+  if (!GetFileSizeEx(AsHandle(handle_), &size)) ThrowIoError(texts::kSizeFailed, path_, GetLastError());
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -251,11 +266,11 @@ void File::Truncate(std::uint64_t size) {
   LARGE_INTEGER end{};
   end.QuadPart = static_cast<LONGLONG>(size);
   if (!SetFilePointerEx(AsHandle(handle_), end, nullptr, FILE_BEGIN) || !SetEndOfFile(AsHandle(handle_)))
-    ThrowIoError("change the size of", path_, GetLastError());
+    ThrowIoError(texts::kSizeFailed, path_, GetLastError());
 }
 
 void File::Flush() {
-  if (!FlushFileBuffers(AsHandle(handle_))) ThrowIoError("flush", path_, GetLastError());
+  if (!FlushFileBuffers(AsHandle(handle_))) ThrowIoError(texts::kFlushFailed, path_, GetLastError());
 }
 
 // --------------------------------------------------------------- file system
@@ -287,8 +302,8 @@ void DeleteFileIfExists(const std::filesystem::path& path) {
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
-    throw Error("Cannot delete " + Display(path) + ": it is in use by another program or handle", Display(path));
-  ThrowIoError("delete", path, error);
+    throw Error(texts::Format(texts::kDeleteInUse, {Display(path)}), Display(path));
+  ThrowIoError(texts::kDeleteFailed, path, error);
 }
 
 // Windows refuses to replace a file another handle holds open, and says
@@ -309,8 +324,8 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
   };
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
       (error == ERROR_ACCESS_DENIED && heldElsewhere()))
-    throw Error("Cannot replace " + Display(to) + ": it is in use by another program or handle", Display(to));
-  ThrowIoError("replace", to, error);
+    throw Error(texts::Format(texts::kReplaceInUse, {Display(to)}), Display(to));
+  ThrowIoError(texts::kReplaceFailed, to, error);
 }
 
 std::filesystem::path CurrentDirectory() {
@@ -321,7 +336,7 @@ std::filesystem::path CurrentDirectory() {
 }
 
 void SetCurrentDirectory(const std::filesystem::path& path) {
-  if (!SetCurrentDirectoryW(path.c_str())) ThrowIoError("change to the folder", path, GetLastError());
+  if (!SetCurrentDirectoryW(path.c_str())) ThrowIoError(texts::kFolderFailed, path, GetLastError());
 }
 
 std::filesystem::path ProgramFolder() {
@@ -351,7 +366,7 @@ void WriteIniInteger(const std::filesystem::path& iniFile, std::u16string_view s
   if (full.empty()) full = iniFile;
   if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), std::to_wstring(value).c_str(),
                                   full.c_str()))
-    throw Error("Unable to write to " + Display(full), Display(full));
+    throw Error(texts::Format(texts::kUnableToWrite, {Display(full)}), Display(full));
 }
 
 }  // namespace ludaro::platform

@@ -6,7 +6,7 @@
 
 #include "common/error.h"
 #include "common/platform/platform.h"
-#include "common/session/copy_texts.h"
+#include "common/texts.h"
 #include "common/session/safety_copy.h"
 #include "common/sha256.h"
 
@@ -27,7 +27,7 @@ std::string ReadWhole(const std::filesystem::path& file) {
   std::ostringstream bytes;
   if (stream) bytes << stream.rdbuf();
   if (!stream)
-    throw Error(std::string(copy_texts::kCopyDamaged) + file.u8string() + " no se puede leer", file.u8string());
+    throw Error(std::string(texts::kCopyDamaged) + file.u8string() + " no se puede leer", file.u8string());
   return bytes.str();
 }
 
@@ -44,7 +44,7 @@ void RequireNotInUse(const std::filesystem::path& file) {
   try {
     platform::File::Open(file, platform::Access::ReadOnly, platform::Share::None);
   } catch (const platform::OpenError&) {
-    throw Error(std::string(copy_texts::kRestoreInUse) + file.u8string() + copy_texts::kRestoreInUseAfter,
+    throw Error(std::string(texts::kRestoreInUse) + file.u8string() + texts::kRestoreInUseAfter,
                 file.u8string());
   }
 }
@@ -62,7 +62,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
   const auto runFolder = CopiesFolder(htemp) / std::filesystem::u8path(run);
   std::error_code error;
   if (run.empty() || !std::filesystem::is_directory(runFolder, error))
-    throw Error(std::string(copy_texts::kNoSuchCopy) + runFolder.u8string(), runFolder.u8string());
+    throw Error(std::string(texts::kNoSuchCopy) + runFolder.u8string(), runFolder.u8string());
   const CopyManifest manifest = ReadManifest(runFolder);
 
   std::vector<Planned> plan;
@@ -70,7 +70,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
     const auto copy = runFolder / std::filesystem::u8path(file.name);
     std::string bytes = ReadWhole(copy);
     if (bytes.size() != file.size || Sha256Hex(bytes) != file.sha256)
-      throw Error(std::string(copy_texts::kCopyDamaged) + copy.u8string(), copy.u8string());
+      throw Error(std::string(texts::kCopyDamaged) + copy.u8string(), copy.u8string());
     const std::filesystem::path folder =
         Folded(file.origin) == Folded(manifest.htemp) ? htemp : std::filesystem::u8path(file.origin);
     const auto wanted = folder / std::filesystem::u8path(file.name);
@@ -91,7 +91,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
     }
   } catch (const std::exception& failure) {
     RemoveTemporaries(plan);
-    throw Error(std::string(copy_texts::kRestoreNotPrepared) + failure.what());
+    throw Error(std::string(texts::kRestoreNotPrepared) + failure.what());
   }
 
   RestoreResult result;
@@ -107,7 +107,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
     for (const auto& file : plan) undo.Keep(file.destination);
     if (!failures.lines.empty()) {
       RemoveTemporaries(plan);
-      throw Error(std::string(copy_texts::kUndoNotKept) + failures.lines.front());
+      throw Error(std::string(texts::kUndoNotKept) + failures.lines.front());
     }
     if (!undo.folder().empty()) result.undoRun = undo.folder().filename().u8string();
     for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -115,7 +115,7 @@ RestoreResult RestoreRun(const std::filesystem::path& htemp, const std::string& 
         platform::ReplaceFile(plan[i].temporary, plan[i].destination);
       } catch (const std::exception& failure) {
         RemoveTemporaries(std::vector<Planned>(plan.begin() + static_cast<std::ptrdiff_t>(i), plan.end()));
-        throw Error(std::string(copy_texts::kRestoreHalfway) + result.undoRun + ": " + failure.what());
+        throw Error(std::string(texts::kRestoreHalfway) + result.undoRun + ": " + failure.what());
       }
       result.restored.push_back(plan[i].destination);
     }

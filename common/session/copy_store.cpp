@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "common/error.h"
-#include "common/session/copy_texts.h"
+#include "common/texts.h"
 
 namespace ludaro {
 namespace {
@@ -45,7 +45,7 @@ std::optional<RunName> ParseRunName(const std::string& name) {
   }
   if (rest.empty() || rest.front() != ' ') return std::nullopt;
   rest.remove_prefix(1);
-  for (const char* kind : {copy_texts::kImportRun, copy_texts::kExportRun, copy_texts::kRestoreRun})
+  for (const char* kind : {texts::kImportRun, texts::kExportRun, texts::kRestoreRun})
     if (rest == kind) return parsed;
   return std::nullopt;
 }
@@ -74,19 +74,19 @@ std::string Flat(std::string text) {
 }  // namespace
 
 std::filesystem::path CopiesFolder(const std::filesystem::path& htemp) {
-  return htemp / std::filesystem::u8path(copy_texts::kCopiesFolder);
+  return htemp / std::filesystem::u8path(texts::kCopiesFolder);
 }
 
 const char* RunKindName(CopiedRunKind kind) {
   switch (kind) {
     case CopiedRunKind::Import:
-      return copy_texts::kImportRun;
+      return texts::kImportRun;
     case CopiedRunKind::Export:
-      return copy_texts::kExportRun;
+      return texts::kExportRun;
     case CopiedRunKind::Restore:
-      return copy_texts::kRestoreRun;
+      return texts::kRestoreRun;
   }
-  return copy_texts::kImportRun;
+  return texts::kImportRun;
 }
 
 std::string RunFolderName(std::time_t when, CopiedRunKind kind, int sameSecond) {
@@ -136,25 +136,25 @@ namespace {
 template <typename Manifest>
 auto SettingsOf(Manifest& manifest) {
   return std::array{
-      std::pair{std::string_view(copy_texts::kRunKey), &manifest.run},
-      std::pair{std::string_view(copy_texts::kDateKey), &manifest.when},
-      std::pair{std::string_view(copy_texts::kVersionKey), &manifest.version},
-      std::pair{std::string_view(copy_texts::kXadeKey), &manifest.xadeFolder},
-      std::pair{std::string_view(copy_texts::kConvocatoriaKey), &manifest.convocatoria},
-      std::pair{std::string_view(copy_texts::kHtempKey), &manifest.htemp},
+      std::pair{std::string_view(texts::kRunKey), &manifest.run},
+      std::pair{std::string_view(texts::kDateKey), &manifest.when},
+      std::pair{std::string_view(texts::kVersionKey), &manifest.version},
+      std::pair{std::string_view(texts::kXadeKey), &manifest.xadeFolder},
+      std::pair{std::string_view(texts::kConvocatoriaKey), &manifest.convocatoria},
+      std::pair{std::string_view(texts::kHtempKey), &manifest.htemp},
   };
 }
 
 }  // namespace
 
 std::string ManifestText(const CopyManifest& manifest) {
-  std::string text = std::string(copy_texts::kManifestTitle) + "\r\n\r\n";
+  std::string text = std::string(texts::kManifestTitle) + "\r\n\r\n";
   for (const auto& [key, value] : SettingsOf(manifest)) text += std::string(key) + ": " + Flat(*value) + "\r\n";
-  text += "\r\n" + std::string(copy_texts::kFilesHeader) + "\r\n";
+  text += "\r\n" + std::string(texts::kFilesHeader) + "\r\n";
   for (const auto& file : manifest.files)
     text += Flat(file.name) + "\t" + std::to_string(file.size) + "\t" + file.sha256 + "\t" + Flat(file.origin) + "\r\n";
   for (const auto& file : manifest.notCopied)
-    text += std::string(copy_texts::kNotCopied) + "\t" + Flat(file.name) + "\t" + Flat(file.why) + "\r\n";
+    text += std::string(texts::kNotCopied) + "\t" + Flat(file.name) + "\t" + Flat(file.why) + "\r\n";
   return text;
 }
 
@@ -169,19 +169,19 @@ CopyManifest ParseManifest(std::string_view text, const std::string& file) {
     ++number;
     line = StripCr(line);
     if (!inFiles) {
-      if (line == copy_texts::kFilesHeader) inFiles = true;
+      if (line == texts::kFilesHeader) inFiles = true;
       for (const auto& [key, value] : settings)
         if (line.rfind(std::string(key) + ": ", 0) == 0) *value = line.substr(key.size() + 2);
       continue;
     }
     if (line.empty()) continue;
     const auto fields = SplitTabs(line);
-    if (fields.size() == 3 && fields[0] == copy_texts::kNotCopied) {
+    if (fields.size() == 3 && fields[0] == texts::kNotCopied) {
       manifest.notCopied.push_back({fields[1], fields[2]});
       continue;
     }
     if (fields.size() != 4 || !IsDigits(fields[1]) || fields[2].size() != 64 || fields[0].empty())
-      throw Error(file + copy_texts::kManifestLine + std::to_string(number) + ": " + copy_texts::kManifestBadLine, file,
+      throw Error(file + texts::kManifestLine + std::to_string(number) + ": " + texts::kManifestBadLine, file,
                   number);
     manifest.files.push_back({fields[0], fields[3], std::stoull(fields[1]), fields[2]});
   }
@@ -189,9 +189,9 @@ CopyManifest ParseManifest(std::string_view text, const std::string& file) {
 }
 
 CopyManifest ReadManifest(const std::filesystem::path& runFolder) {
-  const auto path = runFolder / std::filesystem::u8path(copy_texts::kManifestFile);
+  const auto path = runFolder / std::filesystem::u8path(texts::kManifestFile);
   std::ifstream stream(path, std::ios::binary);
-  if (!stream) throw Error(std::string(copy_texts::kManifestMissing) + path.u8string() + ")", path.u8string());
+  if (!stream) throw Error(std::string(texts::kManifestMissing) + path.u8string() + ")", path.u8string());
   std::ostringstream text;
   text << stream.rdbuf();
   return ParseManifest(text.str(), path.u8string());

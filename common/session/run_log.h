@@ -39,6 +39,7 @@ enum class DataWarning {
   GroupWithoutSubject,   // a group whose course the subject offer does not list
   TemplateOutOfOrder,    // an hour of the template starts before the one above it ends or starts
   SessionOutsideTemplate,  // a SOLUC row placed at an hour the template (or DIASHORAST) lacks
+  HeaderNotXade,  // a XADE file's header is not XADE's (a spreadsheet saved it): `code` the cause, `value` the header
 };
 
 // Why a stored abbreviation differs from the one its row would naturally have.

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/error.h"
-#include "common/session/copy_texts.h"
+#include "common/texts.h"
 #include "common/utf.h"
 #include "common/version.h"
 
@@ -49,7 +49,8 @@ static_assert(std::size(kLeftOutText) == static_cast<std::size_t>(LeftOutReason:
 
 struct WarningText {
   const char* heading;
-  // The line's text: "%c" the code, "%v" the value, "%o" the other line.
+  // The line's text: "%c" the code, "%v" the value, "%o" the other line, "%h"
+  // the header warning of the catalogue with the code (its cause) and value.
   const char* detail;
 };
 
@@ -66,8 +67,9 @@ constexpr WarningText kWarningText[] = {
     {"Horas de la plantilla que se solapan o van hacia atrás",
      "hora %c: empieza a las %v, antes de que acabe la hora del registro %o"},
     {"Filas del horario en una hora que la plantilla no tiene", "hora %c: %v"},
+    {texts::kHeaderHeading, "%h"},
 };
-static_assert(std::size(kWarningText) == static_cast<std::size_t>(DataWarning::SessionOutsideTemplate) + 1);
+static_assert(std::size(kWarningText) == static_cast<std::size_t>(DataWarning::HeaderNotXade) + 1);
 
 const char* DeviationText(DeviationReason reason) {
   switch (reason) {
@@ -171,6 +173,10 @@ void RunReport::AbbreviationDeviated(std::string_view table, DeviationReason rea
 void RunReport::DataWarned(DataWarning warning, std::string_view file, long line, std::u16string_view code,
                            std::u16string_view value, std::string_view otherFile, long otherLine) {
   Group& group = warnings_[static_cast<std::size_t>(warning)];
+  // Two steps read the groups file: its header is told once.
+  if (warning == DataWarning::HeaderNotXade)
+    for (const auto& listed : group.listed)
+      if (listed.file == FileName(file)) return;
   if (group.listed.size() >= kListedPerReason) {
     ++group.count;
     return;
@@ -183,8 +189,15 @@ void RunReport::DataWarned(DataWarning warning, std::string_view file, long line
       continue;
     }
     switch (*++p) {
-      case 'c': detail += Cell(U16ToUtf8(code)); break;
-      case 'v': detail += U16ToUtf8(value); break;
+      case 'c':
+        detail += Cell(U16ToUtf8(code));
+        break;
+      case 'v':
+        detail += U16ToUtf8(value);
+        break;
+      case 'h':
+        detail += texts::Format(texts::kHeaderDetail, {U16ToUtf8(code), U16ToUtf8(value)});
+        break;
       case 'o':
         if (!otherFile.empty()) detail += FileName(otherFile) + ":";
         detail += std::to_string(otherLine);
@@ -246,27 +259,27 @@ void RunReport::CopyFailed(std::string_view what, std::string_view why) {
 ReportSection RunReport::CopySection() const {
   ReportSection section;
   section.id = "copia";
-  section.title = copy_texts::kReportSectionTitle;
+  section.title = texts::kReportSectionTitle;
   if (copiesFolder_.empty()) {
-    if (copyFailures_.empty()) section.paragraphs.push_back(copy_texts::kReportNothingCopied);
+    if (copyFailures_.empty()) section.paragraphs.push_back(texts::kReportNothingCopied);
   } else {
-    section.paragraphs.push_back(std::string(copy_texts::kReportFolder) + " " + copiesFolder_);
-    section.paragraphs.push_back(copy_texts::kReportHowToRestore);
+    section.paragraphs.push_back(std::string(texts::kReportFolder) + " " + copiesFolder_);
+    section.paragraphs.push_back(texts::kReportHowToRestore);
   }
   if (!copyFailures_.empty()) {
-    section.paragraphs.push_back(copy_texts::kReportFailed);
+    section.paragraphs.push_back(texts::kReportFailed);
     for (const auto& [what, why] : copyFailures_) section.items.push_back({what, "", why, "", {}});
   }
   if (!droppedCodings_.empty()) {
     ReportSection dropped;
     dropped.id = "codificaciones-borradas";
-    dropped.title = copy_texts::kCodingsDroppedTitle;
+    dropped.title = texts::kCodingsDroppedTitle;
     dropped.count = droppedCodings_.size();
     const bool lost = std::any_of(copyFailures_.begin(), copyFailures_.end(),
                                   [](const auto& failure) { return failure.first == "CURSOST2.DBF"; });
-    dropped.paragraphs.push_back(lost || copiesFolder_.empty() ? copy_texts::kCodingsDroppedNoCopy
-                                                               : copy_texts::kCodingsDroppedInCopy);
-    dropped.paragraphs.push_back(copy_texts::kCodingsDropped);
+    dropped.paragraphs.push_back(lost || copiesFolder_.empty() ? texts::kCodingsDroppedNoCopy
+                                                               : texts::kCodingsDroppedInCopy);
+    dropped.paragraphs.push_back(texts::kCodingsDropped);
     for (const auto& course : droppedCodings_) dropped.items.push_back({"", "", course, "", {}});
     section.subsections.push_back(std::move(dropped));
   }
@@ -288,7 +301,12 @@ ReportSection RunReport::SummarySection() const {
   } else {
     summary.items.push_back({"Resultado", "", "terminado", "", {}});
   }
-  if (resultCode_) summary.items.push_back({"Código de resultado", "", std::to_string(*resultCode_), "", {}});
+  if (resultCode_) {
+    const char* meaning = *resultCode_ == 1    ? texts::kResultOne
+                          : *resultCode_ == -1 ? texts::kResultMinusOne
+                                               : texts::kResultZero;
+    summary.items.push_back({"Código de resultado", "", meaning, "", {}});
+  }
   if (exitStatus_) summary.items.push_back({"Estado de salida", "", std::to_string(*exitStatus_), "", {}});
 
   std::uint64_t rows = 0;
@@ -314,12 +332,12 @@ ReportSection RunReport::SummarySection() const {
   }
   warnings.text = std::to_string(warned);
   summary.items.push_back(std::move(warnings));
-  if (!copiesFolder_.empty()) summary.items.push_back({copy_texts::kSummaryCopied, "", copiesFolder_, "copia", {}});
+  if (!copiesFolder_.empty()) summary.items.push_back({texts::kSummaryCopied, "", copiesFolder_, "copia", {}});
   if (!copyFailures_.empty())
-    summary.items.push_back({copy_texts::kSummaryNotCopied, "", std::to_string(copyFailures_.size()), "copia", {}});
+    summary.items.push_back({texts::kSummaryNotCopied, "", std::to_string(copyFailures_.size()), "copia", {}});
   if (!droppedCodings_.empty())
     summary.items.push_back(
-        {copy_texts::kCodingsDroppedTitle, "", std::to_string(droppedCodings_.size()), "codificaciones-borradas", {}});
+        {texts::kCodingsDroppedTitle, "", std::to_string(droppedCodings_.size()), "codificaciones-borradas", {}});
 
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (!IsNormal(reason) || leftOut_[reason].count == 0) continue;
@@ -423,6 +441,7 @@ ReportSection RunReport::NoteSection() const {
     section.paragraphs.push_back(
         "Un profesor cuenta como sin grupo solo si ninguna de sus líneas nombra un grupo: el archivo de "
         "profesores trae los de todas las convocatorias, y un grupo de otra convocatoria es normal.");
+    section.paragraphs.push_back(texts::kHeaderNote);
   } else {
     section.paragraphs.push_back(
         "Las horas de la plantilla se comparan en el orden de HORA: una hora que empieza antes de que acabe "
@@ -463,15 +482,15 @@ void WriteFileReplacing(const std::filesystem::path& file, std::string_view text
       const std::filesystem::path folder = file.parent_path();
       std::error_code ignored;
       if (!folder.empty() && !std::filesystem::is_directory(folder, ignored))
-        throw Error(name + " could not be written: the folder " + folder.u8string() + " does not exist", name);
-      throw Error(name + " could not be written", name);
+        throw Error(texts::Format(texts::kNotWrittenNoFolder, {name, folder.u8string()}), name);
+      throw Error(texts::Format(texts::kNotWritten, {name}), name);
     }
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
     if (!stream) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      throw Error(name + " could not be written", name);
+      throw Error(texts::Format(texts::kNotWritten, {name}), name);
     }
   }
   std::error_code renameError;
@@ -479,7 +498,9 @@ void WriteFileReplacing(const std::filesystem::path& file, std::string_view text
   if (renameError) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    throw Error(name + " could not be replaced: " + renameError.message(), name);
+    throw Error(texts::Format(texts::kReplaceFailed,
+                              {name, texts::Format(texts::kSystemError, {std::to_string(renameError.value())})}),
+                name);
   }
 }
 

@@ -164,7 +164,7 @@ class RunReport : public RunLog {
   std::size_t lastTable_ = 0;
   std::vector<std::pair<std::string, std::uint64_t>> filesWritten_;
   std::array<Group, static_cast<std::size_t>(LeftOutReason::UnknownSubject) + 1> leftOut_;
-  std::array<Group, static_cast<std::size_t>(DataWarning::SessionOutsideTemplate) + 1> warnings_;
+  std::array<Group, static_cast<std::size_t>(DataWarning::HeaderNotXade) + 1> warnings_;
   std::vector<Deviation> deviations_;
   std::vector<std::string> said_;
   std::optional<Stop> stop_;

@@ -10,7 +10,9 @@ namespace ludaro {
 struct RunState {
   // 2 when started with exactly two arguments (on behalf of Horalia), else 0.
   std::int32_t nParam = 0;
-  // 1 a direction ran, -1 an import input was missing, 0 nothing done.
+  // 1 a direction ran to its end ("Proceso finalizado") with every input
+  // file there, -1 an import input was missing, 0 anything else: nothing
+  // done, or a direction left or stopped before its end.
   std::int32_t nTransformado = 0;
   // 1 while the level check has failed, 0 once it passed.
   std::int32_t nFalloNiveles = 0;

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "common/error.h"
-#include "common/session/copy_texts.h"
+#include "common/texts.h"
 #include "common/session/run_report.h"
 #include "common/sha256.h"
 #include "common/version.h"
@@ -114,11 +114,11 @@ bool SafetyCopy::MakeFolder(std::string& why) {
       return false;
     }
     folder_ = candidate;
-    for (const auto& failure : PruneKeptRuns(htemp_)) log_.CopyFailed(failure, copy_texts::kOldRunNotDeleted);
+    for (const auto& failure : PruneKeptRuns(htemp_)) log_.CopyFailed(failure, texts::kOldRunNotDeleted);
     log_.CopiesKeptIn(folder_.u8string());
     return true;
   }
-  why = copy_texts::kTooManyRunsInOneSecond;
+  why = texts::kTooManyRunsInOneSecond;
   return false;
 }
 
@@ -130,7 +130,7 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
     if (!platform::FileExists(file)) return true;
     stream.open(file, std::ios::binary);
     if (!stream) {
-      Failed(file, copy_texts::kFileUnreadable);
+      Failed(file, texts::kFileUnreadable);
       return false;
     }
   }
@@ -153,7 +153,7 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
       } else {
         stream.read(block.data(), static_cast<std::streamsize>(block.size()));
         got = static_cast<std::size_t>(stream.gcount());
-        if (stream.bad()) throw Error(copy_texts::kFileUnreadable, file.u8string());
+        if (stream.bad()) throw Error(texts::kFileUnreadable, file.u8string());
       }
       if (got == 0) break;
       copy.WriteAt(size, block.data(), got);
@@ -174,9 +174,9 @@ bool SafetyCopy::Copy(const std::filesystem::path& file, platform::File* handle)
 
 void SafetyCopy::WriteManifest() {
   try {
-    WriteFileReplacing(folder_ / std::filesystem::u8path(copy_texts::kManifestFile), ManifestText(manifest_));
+    WriteFileReplacing(folder_ / std::filesystem::u8path(texts::kManifestFile), ManifestText(manifest_));
   } catch (const std::exception& error) {
-    log_.CopyFailed(copy_texts::kManifestFile, error.what());
+    log_.CopyFailed(texts::kManifestFile, error.what());
   }
 }
 

@@ -1,7 +1,7 @@
 # Where the import stops short of its end: a missing folder or convocatorias
 # file, and an error report while reading the courses or inside the chain.
 # The window keeps only what can still be of use, closes by itself only
-# where the import is over, and keeps the result code as it was.
+# where the import is over, and tells Horalia 1 only where it is over.
 source "$GUI_SOURCE/tests/gui/import_window.sh"
 
 # The first line of the error report (the second names file and line).
@@ -51,6 +51,9 @@ drv click "$MAIN" "$(ctl BEXPORTAR)"
 expect_drv 1 visible "$MAIN" "$(ctl PANEL1)"
 drv click "$MAIN" "$(ctl BITBTN1)"
 assert_eq "List index out of bounds (4)" "$(report_line)" "error report"
+# The second line names the file and its line, in Spanish.
+lines=$(wc -l <"$SCHOOL/gruposCentro.csv")
+assert_eq "M:\XADE\gruposCentro.csv, línea $lines" "$(message_text | sed -n 2p)" "error report's second line"
 drv answer ok
 assert_eq "1 0" "$(drv visible "$MAIN" "$(ctl PANEL1)") $(drv visible "$MAIN" "$(ctl PANEL2)")" "panels after it"
 cp "$GUI_SCRATCH/grupos.good" "$SCHOOL/gruposCentro.csv"
@@ -59,7 +62,7 @@ expect_drv 1 visible "$MAIN" "$(ctl PANEL2)"
 assert_eq 23 "$(drv grid-rows "$MAIN" "$(ctl WWDBGRIDNIVIMP)")" "courses after the second try"
 close_main
 
-echo "== run mode 2, an error inside the chain: the report, the level panel gone, the window open, 1 kept"
+echo "== run mode 2, an error inside the chain: the report, the level panel gone, the window open, 0"
 setup_school
 printf '12345678\r\n' >>"$SCHOOL/profesoresGrupoCentro.csv"
 # A complete coding of every course from an earlier import, recovered.
@@ -81,4 +84,4 @@ assert_eq "0 0" "$(drv enabled "$MAIN" "$(ctl BEXPORTAR)") $(drv enabled "$MAIN"
 expect_no_message
 drv wait-window "$MAIN" --timeout 1 >/dev/null
 close_main
-assert_eq 1 "$(transformado)" "Transformado after \"&Salir\""
+assert_eq 0 "$(transformado)" "Transformado after \"&Salir\""
