@@ -17,7 +17,7 @@ struct XadeHeader {
 };
 
 // The header lines of XADE's export, as it writes them after a byte-order
-// mark; names are compared without regard to letter case.
+// mark; the names show what each column holds, the count is what is checked.
 constexpr std::array<XadeHeader, 8> kXadeHeaders = {{
     {"convocatoriasCentro.csv", "codigo,descricion"},
     {"gruposCentro.csv", "convocatoria,codCurso,codGrupo,nomeGrupo,nomeCurso,nomeAbreviadoGrupo"},
@@ -60,12 +60,9 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-// The header's field names, split as XADE separates them: commas only.
-std::string Names(std::string_view header) {
-  std::string names;
-  for (const char c : header)
-    if (c != '"' && c != ' ') names += c;
-  return Lower(names);
+// Columns as XADE separates them: commas only.
+std::size_t Columns(std::string_view header) {
+  return header.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(header.begin(), header.end(), ','));
 }
 
 }  // namespace
@@ -84,7 +81,9 @@ std::optional<std::u16string> XadeHeaderProblem(std::string_view fileName, std::
   const bool hasComma = header.find(',') != std::string_view::npos;
   if (!hasComma && header.find(';') != std::string_view::npos) return Utf8ToU16(texts::kHeaderSemicolons);
   if (!hasComma && header.find('\t') != std::string_view::npos) return Utf8ToU16(texts::kHeaderTabs);
-  if (Names(header) != Lower(*known))
+  // Only fewer columns tell of another file: XADE may name its columns
+  // otherwise, or add some, in a version this program has not seen.
+  if (Columns(header) < Columns(*known))
     return Utf8ToU16(texts::Format(texts::kHeaderOtherColumns, {std::string(*known)}));
   return std::nullopt;
 }

@@ -21,7 +21,11 @@ TEST(XadeHeaderTest, TellsWhyAHeaderIsNotXades) {
       {"aulasCentro.csv", "codAula;nome", u8"con «;»"},
       {"aulasCentro.csv", "codAula\tnome", "tabuladores"},
       {"aulasCentro.csv", "codAula,nome\xF3", "UTF-8"},
-      {"aulasCentro.csv", "codAula,nome,planta", "codAula,nome"},
+      // Other names or more columns may be another version of XADE: no
+      // warning that could be false; fewer columns are another file.
+      {"aulasCentro.csv", "codAula,nome,planta", nullptr},
+      {"aulasCentro.csv", "codigo,descricion", nullptr},
+      {"gruposCentro.csv", "convocatoria,codCurso", "convocatoria,codCurso,codGrupo"},
       {"aulasCentro.csv", "", "codAula,nome"},
       {"coding.csv", "anything;at;all", nullptr},
   };
