@@ -8,6 +8,7 @@
 #include "app/resource_ids.h"
 #include "app/test_hooks.h"
 #include "app/ui_text.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 
 namespace ludaro {
@@ -38,7 +39,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = TControlPlantilla::kClassName;
   if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Error("Cannot register the window class of the hour-template dialog");
+    ThrowNotCreated("RegisterClass TControlPlantilla");
 }
 
 // Aqua at the top fading to white at the bottom, one band per pixel row.
@@ -71,9 +72,9 @@ controls::GridModel TemplateGridModel() {
 // delete, so the dialog cannot add or remove hours.
 std::vector<controls::NavigatorButton> TemplateNavigatorButtons() {
   using controls::NavigatorButton;
-  return {NavigatorButton::First, NavigatorButton::PriorPage, NavigatorButton::Prior, NavigatorButton::Next,
-          NavigatorButton::NextPage, NavigatorButton::Last, NavigatorButton::Edit, NavigatorButton::Post,
-          NavigatorButton::Cancel, NavigatorButton::Refresh};
+  return {NavigatorButton::First,    NavigatorButton::PriorPage, NavigatorButton::Prior, NavigatorButton::Next,
+          NavigatorButton::NextPage, NavigatorButton::Last,      NavigatorButton::Edit,  NavigatorButton::Post,
+          NavigatorButton::Cancel,   NavigatorButton::Refresh};
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ TControlPlantilla::TControlPlantilla(HWND owner, Exportacion& exportacion, Win32
   const RECT frame = CentredWindowRect(kClientWidth, kClientHeight, style, exStyle, layout_.dpi());
   window_ = CreateWindowExW(exStyle, kClassName, UiText(texts::kPlantillaCaption).c_str(), style, frame.left, frame.top,
                             frame.right - frame.left, frame.bottom - frame.top, owner_, nullptr, instance, this);
-  if (!window_) throw Error("Cannot create the hour-template dialog");
+  if (!window_) ThrowNotCreated("TControlPlantilla");
   // Controls are made at their places at 100 % and then scaled together.
   CreateControls();
   layout_.Adopt(window_);
@@ -110,9 +111,9 @@ TControlPlantilla::~TControlPlantilla() {
 
 HWND TControlPlantilla::CreateLabel(int id, const wchar_t* text, int left, int top, int width, int height, DWORD align,
                                     HFONT font) {
-  HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, left, top, width, height,
-                               window_, ControlId(id), GetModuleHandleW(nullptr), nullptr);
-  if (!label) throw Error("Cannot create the label " + std::to_string(id) + " of the hour-template dialog");
+  HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, left, top, width,
+                               height, window_, ControlId(id), GetModuleHandleW(nullptr), nullptr);
+  if (!label) ThrowNotCreated("TControlPlantilla Static " + std::to_string(id));
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return label;
 }
@@ -122,9 +123,9 @@ void TControlPlantilla::CreateControls() {
   // The grid is created first, so it is first in the tab order and has the
   // focus when the dialog appears.
   grid_ = std::make_unique<controls::DataGrid>(window_, IDC_PLANTIHORDBGRID, kGridBounds, TemplateGridModel(), font_);
-  navigator_ = std::make_unique<controls::RecordNavigator>(
-      window_, IDC_WWDBNAVIGATOR1, POINT{kGridBounds.left, kGridBounds.bottom + 6}, kNavigatorButtonSize,
-      TemplateNavigatorButtons(), *grid_);
+  navigator_ = std::make_unique<controls::RecordNavigator>(window_, IDC_WWDBNAVIGATOR1,
+                                                           POINT{kGridBounds.left, kGridBounds.bottom + 6},
+                                                           kNavigatorButtonSize, TemplateNavigatorButtons(), *grid_);
   navigator_->SetPressHandler([this](controls::NavigatorButton button) { PressNavigator(button, true); });
   HookGrid();
   grid_->Attach(&exportacion_.plantilla());
@@ -292,9 +293,15 @@ void TControlPlantilla::Paint() {
 
 LRESULT TControlPlantilla::LabelColours(HDC dc, HWND control) {
   switch (GetDlgCtrlID(control)) {
-    case IDC_CP_HEADING: SetTextColor(dc, kRed); break;
-    case IDC_CP_ADVICE: SetTextColor(dc, kNavy); break;
-    default: SetTextColor(dc, RGB(0, 0, 0)); break;
+    case IDC_CP_HEADING:
+      SetTextColor(dc, kRed);
+      break;
+    case IDC_CP_ADVICE:
+      SetTextColor(dc, kNavy);
+      break;
+    default:
+      SetTextColor(dc, RGB(0, 0, 0));
+      break;
   }
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));

@@ -6,14 +6,19 @@
 
 #include "app/controls/text_metrics.h"
 #include "app/folder_path.h"
-#include "app/scaled_layout.h"
 #include "app/resource_ids.h"
+#include "app/scaled_layout.h"
+#include "app/window_failure.h"
 #include "common/error.h"
+#include "common/platform/win32_text.h"
 #include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro {
 namespace {
+
+using platform::SystemMessage;
+using platform::Utf8;
 
 // Positions on the lower panel.
 constexpr int kListLeft = 150, kListTop = 34, kListWidth = 287, kListHeight = 110;
@@ -29,25 +34,12 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr LRESULT kOpenFolder = 0x100;
 constexpr LRESULT kDepthMask = 0xFF;
 
-std::string Utf8(const std::wstring& text) { return U16ToUtf8(std::u16string(text.begin(), text.end())); }
-
-std::string SystemMessage(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? std::wstring(buffer, length) : L"error " + std::to_wstring(code);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-    text.pop_back();
-  return Utf8(text);
-}
-
 std::wstring CurrentFolder() {
   std::wstring folder(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length == 0) throw Error("Cannot read the current folder: " + SystemMessage(GetLastError()));
+    if (length == 0)
+      throw Error(texts::Format(texts::kCurrentFolderUnknown, {platform::SystemMessage(GetLastError())}));
     if (length < folder.size()) {
       folder.resize(length);
       return folder;
@@ -151,12 +143,12 @@ void DrawDriveGlyph(const GlyphPainter& paint) {
   paint.Fill(10, 7, 12, 9, RGB(0, 160, 0));
 }
 
-HWND CreateList(HWND parent, int id, const wchar_t* windowClass, DWORD style, int left, int top, int width,
-                int height, HFONT font) {
-  HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, left,
-                              top, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+HWND CreateList(HWND parent, int id, const wchar_t* windowClass, DWORD style, int left, int top, int width, int height,
+                HFONT font) {
+  HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, left, top,
+                              width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-  if (!list) throw Error("Cannot create the list " + std::to_string(id));
+  if (!list) ThrowNotCreated("ListBox " + std::to_string(id));
   SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return list;
 }
@@ -166,13 +158,13 @@ HWND CreateList(HWND parent, int id, const wchar_t* windowClass, DWORD style, in
 FolderList::FolderList(HWND parent, HWND pathLabel, HFONT font, Win32Dialog& dialog)
     : pathLabel_(pathLabel), dialog_(dialog), background_(CreateSolidBrush(kListColour)) {
   folders_ = CreateList(parent, IDC_DIRECTORIOS, L"LISTBOX",
-                        LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                        kListLeft, kListTop, kListWidth, kListHeight, font);
+                        LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, kListLeft,
+                        kListTop, kListWidth, kListHeight, font);
   // The closed box gets its height from the item height, the open one from
   // the window's height.
-  drives_ = CreateList(parent, IDC_UNIDADES, L"COMBOBOX",
-                       CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, kDrivesLeft, kDrivesTop,
-                       kDrivesWidth, kDrivesHeight + 8 * kItemHeight, font);
+  drives_ =
+      CreateList(parent, IDC_UNIDADES, L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL,
+                 kDrivesLeft, kDrivesTop, kDrivesWidth, kDrivesHeight + 8 * kItemHeight, font);
   SetWindowSubclass(folders_, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   folder_ = CurrentFolder();
   RememberDriveFolder(folder_);
@@ -192,8 +184,7 @@ void FolderList::Hide() {
   ShowWindow(drives_, SW_HIDE);
 }
 
-LRESULT CALLBACK FolderList::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR self) {
+LRESULT CALLBACK FolderList::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
   // Enter opens the selected folder, as a double click does; the dialog
   // keyboard handling would otherwise take it for the window's default button.
   if (message == WM_GETDLGCODE && lParam) {

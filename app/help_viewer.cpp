@@ -5,16 +5,14 @@
 #include <system_error>
 
 #include "common/error.h"
+#include "common/platform/win32_text.h"
 #include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro {
 namespace {
 
-std::string Display(const std::filesystem::path& path) {
-  const std::wstring wide = path.wstring();
-  return U16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
+std::string Display(const std::filesystem::path& path) { return platform::Utf8(path.wstring()); }
 
 }  // namespace
 
@@ -26,7 +24,8 @@ HelpViewer::~HelpViewer() {
 HelpViewer::HtmlHelpFunction HelpViewer::Viewer() {
   if (htmlHelp_) return htmlHelp_;
   if (!library_) library_ = LoadLibraryW(L"hhctrl.ocx");
-  if (library_) htmlHelp_ = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library_, "HtmlHelpW")));
+  if (library_)
+    htmlHelp_ = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library_, "HtmlHelpW")));
   if (!htmlHelp_) throw Error(texts::kNoHelpViewer);
   return htmlHelp_;
 }
@@ -41,8 +40,6 @@ void HelpViewer::Call(HWND owner, UINT command, DWORD_PTR data) {
 
 void HelpViewer::ShowContents(HWND owner) { Call(owner, HH_DISPLAY_TOC, 0); }
 
-void HelpViewer::ShowTopic(HWND owner, int context) {
-  Call(owner, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));
-}
+void HelpViewer::ShowTopic(HWND owner, int context) { Call(owner, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context)); }
 
 }  // namespace ludaro

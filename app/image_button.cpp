@@ -11,6 +11,7 @@
 
 #include "app/dialog_keys.h"
 #include "app/scaled_layout.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 
 namespace ludaro {
@@ -143,7 +144,7 @@ HWND CreateImageButton(HWND parent, int id, const wchar_t* caption, int left, in
   HWND button = CreateWindowExW(0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, left, top,
                                 width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-  if (!button) throw Error("Cannot create the button " + std::to_string(id));
+  if (!button) ThrowNotCreated("Button " + std::to_string(id));
   SetWindowLongPtrW(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Image{iconId}));
   SetWindowSubclass(button, ButtonProc, kSubclassId, 0);
   return button;

@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "app/resource_ids.h"
 #include "app/ui_text.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/session/error_report.h"
@@ -125,7 +126,7 @@ HWND ImportPanels::CreateLabel(HWND parent, int id, const wchar_t* text, int lef
                                HFONT font) {
   HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, width,
                                height, parent, ControlId(id), GetModuleHandleW(nullptr), nullptr);
-  if (!label) throw Error("Cannot create the label " + std::to_string(id));
+  if (!label) ThrowNotCreated("Static " + std::to_string(id));
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return label;
 }
@@ -172,7 +173,7 @@ void ImportPanels::CreatePanel2Controls() {
   HWND button2 =
       CreateWindowExW(0, L"BUTTON", UiText(texts::kVolver).c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 386, 234,
                       110, 25, panel2_, ControlId(IDC_BUTTON2), GetModuleHandleW(nullptr), nullptr);
-  if (!button2) throw Error("Cannot create the button " + std::to_string(IDC_BUTTON2));
+  if (!button2) ThrowNotCreated("Button " + std::to_string(IDC_BUTTON2));
   SendMessageW(button2, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   HWND bitBtn2 = CreateImageButton(panel2_, IDC_BITBTN2, UiText(texts::kAceptar).c_str(), 504, 234, 76, 25, IDI_OK);
   SendMessageW(bitBtn2, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -186,7 +187,8 @@ void ImportPanels::Start(const std::filesystem::path& folder) {
   report_.Setting("Carpeta de XADE", folder.u8string());
   report_.Setting("Carpeta de trabajo", platform::HtempFolder().u8string());
   // The window closes itself after the folder check on its own.
-  Run(Operation::Iniciar, [&] { session_->Iniciar(folder); }, false);
+  Run(
+      Operation::Iniciar, [&] { session_->Iniciar(folder); }, false);
 }
 
 void ImportPanels::Run(Operation operation, const std::function<void()>& call, bool mayClose) {
@@ -338,10 +340,17 @@ bool ImportPanels::OnCommand(int id) {
     ~Done() { running = false; }
   } done{pressRunning_};
   switch (id) {
-    case IDC_BITBTN1: BitBtn1Click(); return true;
-    case IDC_BITBTN2: FinalRecogida(); return true;
-    case IDC_BUTTON2: Button2Click(); return true;
-    default: return false;
+    case IDC_BITBTN1:
+      BitBtn1Click();
+      return true;
+    case IDC_BITBTN2:
+      FinalRecogida();
+      return true;
+    case IDC_BUTTON2:
+      Button2Click();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -380,8 +389,7 @@ LRESULT CALLBACK ImportPanels::FormProc(HWND window, UINT message, WPARAM wParam
         if (HIWORD(wParam) == BN_CLICKED && panels->OnCommand(LOWORD(wParam))) return 0;
         break;
       case WM_CTLCOLORSTATIC:
-        if (auto brush = panels->OnColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
-          return *brush;
+        if (auto brush = panels->OnColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) return *brush;
         break;
       case DM_GETDEFID:
         // Enter outside the grids presses the shown panel's default button.

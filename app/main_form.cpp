@@ -16,8 +16,10 @@
 #include "app/run_mode.h"
 #include "app/test_hooks.h"
 #include "app/ui_text.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/platform/win32_text.h"
 #include "common/utf.h"
 
 namespace ludaro {
@@ -46,7 +48,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = TMForm::kClassName;
   if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Error("Cannot register the window class of the main window");
+    ThrowNotCreated("RegisterClass TMForm");
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ TMForm::TMForm(HINSTANCE instance, RunState& state, Win32Dialog& dialog, const s
   const RECT frame = CentredWindowRect(kClientWidth, kClientHeight, style, exStyle, layout_.dpi());
   window_ = CreateWindowExW(exStyle, kClassName, UiText(texts::kMainCaption).c_str(), style, frame.left, frame.top,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  if (!window_) throw Error("Cannot create the main window");
+  if (!window_) ThrowNotCreated("TMForm");
   dialog_.SetOwner(window_);
   // Controls are made at their places at 100 % and then scaled together.
   CreateControls();
@@ -94,7 +96,7 @@ void TMForm::Show() {
 HWND TMForm::CreateLabel(HWND parent, int id, const wchar_t* text, int left, int top, HFONT font) {
   HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, left, top,
                                0, 0, parent, ControlId(id), instance_, nullptr);
-  if (!label) throw Error("Cannot create the label " + std::to_string(id));
+  if (!label) ThrowNotCreated("Static " + std::to_string(id));
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // As wide and high as its text, at any screen scale.
   MarkSizedToText(label);
@@ -105,7 +107,7 @@ HWND TMForm::CreateLabel(HWND parent, int id, const wchar_t* text, int left, int
 HWND TMForm::CreateWrappedLabel(HWND parent, int id, const wchar_t* text, int left, int top, int width, int height) {
   HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, width,
                                height, parent, ControlId(id), instance_, nullptr);
-  if (!label) throw Error("Cannot create the label " + std::to_string(id));
+  if (!label) ThrowNotCreated("Static " + std::to_string(id));
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont_), FALSE);
   return label;
 }
@@ -131,7 +133,7 @@ void TMForm::CreateControls() {
   HWND button1 = CreateWindowExW(0, L"BUTTON", UiText(texts::kHelpButton).c_str(),
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, 146, 77, 21, panel3,
                                  ControlId(IDC_BUTTON1), instance_, nullptr);
-  if (!button1) throw Error("Cannot create the help button");
+  if (!button1) ThrowNotCreated("Button " + std::to_string(IDC_BUTTON1));
   SendMessageW(button1, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   HWND bClose = CreateImageButton(panel3, IDC_BCLOSE, UiText(texts::kSalir).c_str(), 480, 87, 89, 25, IDI_CLOSE);
   SendMessageW(bClose, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -140,7 +142,7 @@ void TMForm::CreateControls() {
   // run. A button, so that Tab reaches it and Enter opens it; its text wraps.
   HWND reportLink = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_MULTILINE, 444, 34,
                                     146, 48, panel3, ControlId(IDC_REPORTLINK), instance_, nullptr);
-  if (!reportLink) throw Error("Cannot create the report's link");
+  if (!reportLink) ThrowNotCreated("SysLink");
   SendMessageW(reportLink, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
 
   CreatePanel(panel3, IDC_PANEL1, 11, 34, 289, 110, PanelLook::Raised, false);
@@ -200,8 +202,7 @@ void TMForm::LeaveRunReport(const RunReport& report, ReportedDirection direction
   try {
     failure = WriteReportPage(file, report.Html());
   } catch (const std::exception& error) {
-    const std::u16string reason = Utf8ToU16(error.what());
-    failure = std::wstring(reason.begin(), reason.end());
+    failure = platform::Wide(Utf8ToU16(error.what()));
   }
   reportFile_ = failure ? std::filesystem::path() : file;
   // On behalf of Horalia the window closes by itself: the file is all.
@@ -336,12 +337,23 @@ LRESULT TMForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (folders_ && folders_->OnCommand(id, notification)) return 0;
       if (notification != BN_CLICKED) break;
       switch (id) {
-        case IDC_BEXPORTAR: BExportarClick(); return 0;
-        case IDC_BIMPORTAR: BImportarClick(); return 0;
-        case IDC_BUTTON1: Button1Click(); return 0;
-        case IDC_BCLOSE: BCloseClick(); return 0;
-        case IDC_REPORTLINK: ReportLinkClick(); return 0;
-        default: break;
+        case IDC_BEXPORTAR:
+          BExportarClick();
+          return 0;
+        case IDC_BIMPORTAR:
+          BImportarClick();
+          return 0;
+        case IDC_BUTTON1:
+          Button1Click();
+          return 0;
+        case IDC_BCLOSE:
+          BCloseClick();
+          return 0;
+        case IDC_REPORTLINK:
+          ReportLinkClick();
+          return 0;
+        default:
+          break;
       }
       break;
     }

@@ -1,5 +1,6 @@
 #include "app/panel.h"
 
+#include "app/window_failure.h"
 #include "common/error.h"
 
 namespace ludaro {
@@ -78,7 +79,7 @@ void RegisterPanelClass(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kPanelClass;
   if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Error("Cannot register the window class of the panels");
+    ThrowNotCreated("RegisterClass LudaroPanel");
 }
 
 HWND CreatePanel(HWND parent, int id, int left, int top, int width, int height, PanelLook look, bool visible) {
@@ -89,7 +90,7 @@ HWND CreatePanel(HWND parent, int id, int left, int top, int width, int height, 
                                WS_CHILD | WS_CLIPSIBLINGS | clipping | (visible ? WS_VISIBLE : 0), left, top, width,
                                height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-  if (!panel) throw Error("Cannot create the panel " + std::to_string(id));
+  if (!panel) ThrowNotCreated("LudaroPanel " + std::to_string(id));
   SetWindowLongPtrW(panel, GWLP_USERDATA, static_cast<LONG_PTR>(look));
   return panel;
 }

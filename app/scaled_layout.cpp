@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/window_failure.h"
 #include "common/error.h"
 
 namespace ludaro {
@@ -80,7 +81,7 @@ HFONT CreatePointFont(const wchar_t* face, int points, bool bold, bool underline
   HFONT font = CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
                            underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
-  if (!font) throw Error("Cannot create the font " + std::to_string(points) + "-point");
+  if (!font) ThrowNotCreated("CreateFont " + std::to_string(points));
   return font;
 }
 
@@ -88,7 +89,8 @@ RECT CentredWindowRect(int clientWidth96, int clientHeight96, DWORD style, DWORD
   using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
   RECT frame{0, 0, Scaled(clientWidth96, dpi), Scaled(clientHeight96, dpi)};
-  if (!adjustForDpi || !adjustForDpi(&frame, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  if (!adjustForDpi || !adjustForDpi(&frame, style, FALSE, exStyle, dpi))
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -131,7 +133,8 @@ void ScaledLayout::Adopt(HWND top) { AdoptChildren(top); }
 
 void ScaledLayout::AdoptChildren(HWND parent) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    const bool known = std::any_of(controls_.begin(), controls_.end(), [&](const Control& c) { return c.window == child; });
+    const bool known =
+        std::any_of(controls_.begin(), controls_.end(), [&](const Control& c) { return c.window == child; });
     if (!known) {
       controls_.push_back({child, RectInParent(child)});
       Place(controls_.back());

@@ -10,10 +10,13 @@
 #include "app/scaled_layout.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/platform/win32_text.h"
 #include "common/utf.h"
 
 namespace ludaro {
 namespace {
+
+using platform::U16;
 
 std::wstring Environment(const wchar_t* name) {
   const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
@@ -22,8 +25,6 @@ std::wstring Environment(const wchar_t* name) {
   value.resize(GetEnvironmentVariableW(name, value.data(), size));
   return value;
 }
-
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -39,8 +40,8 @@ bool RecordShellExecuteForTests(const wchar_t* verb, const std::wstring& file) {
   const std::wstring log = Environment(L"LUDARO_GUI_TEST_SHELL_LOG");
   if (log.empty()) return false;
   const std::string line = U16ToUtf8(U16(verb) + u"\t" + U16(file) + u"\n");
-  HANDLE handle = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw Error("Cannot record the call to ShellExecuteW");
   DWORD written = 0;
   WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
@@ -110,9 +111,8 @@ void ReportControls(FILE* out, HWND top, HWND parent) {
     // The parent by its handle: containers such as the navigator have no id.
     fwprintf(out, L"control\t%d\t%ls\t%llu\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", GetDlgCtrlID(child),
              ClassOf(child).c_str(), static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(parent)),
-             IsWindowVisible(child) ? 1 : 0,
-             rect.left, rect.top, rect.right, rect.bottom, hasText ? need.cx : 0L, hasText ? need.cy : 0L,
-             hasText ? have.cx : 0L, hasText ? have.cy : 0L);
+             IsWindowVisible(child) ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom, hasText ? need.cx : 0L,
+             hasText ? need.cy : 0L, hasText ? have.cx : 0L, hasText ? have.cy : 0L);
     if (const controls::DataGrid* grid = controls::DataGrid::FromWindow(child)) {
       const auto fits = grid->MeasureColumns();
       RECT client{};

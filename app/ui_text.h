@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "common/platform/win32_text.h"
 #include "common/texts.h"
 #include "common/utf.h"
 
 namespace ludaro {
 
-inline std::wstring UiText(const char* utf8) {
-  const std::u16string text = Utf8ToU16(utf8);
-  return std::wstring(text.begin(), text.end());
-}
+inline std::wstring UiText(const char* utf8) { return platform::Wide(Utf8ToU16(utf8)); }
 
 }  // namespace ludaro

@@ -1,11 +1,12 @@
 #include "app/win32_dialog.h"
 
+#include "common/platform/win32_text.h"
 #include "common/session/error_report.h"
 
 namespace ludaro {
 namespace {
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+using platform::Wide;
 
 }  // namespace
 

@@ -72,11 +72,11 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     return UsageFailure(err, error.what());
   } catch (const Error& error) {
     out.flush();
-    err << "error: " << ErrorText(error) << '\n';
+    err << texts::Format(texts::kCliError, {ErrorText(error)}) << '\n';
     return kExitStopped;
   } catch (const std::exception& error) {
     out.flush();
-    err << "error: " << error.what() << '\n';
+    err << texts::Format(texts::kCliError, {error.what()}) << '\n';
     return kExitStopped;
   }
   if (!out.flush()) {

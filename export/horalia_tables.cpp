@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/texts.h"
 
 namespace ludaro {
 namespace {
@@ -25,18 +26,16 @@ void RequireReadableFields(const dbf::Table& table, std::initializer_list<const 
   const std::vector<dbf::FieldInfo> stored = table.Fields();
   const std::string name = table.path().string();
   for (const char* wanted : fields) {
-    const auto found = std::find_if(stored.begin(), stored.end(),
-                                    [&](const dbf::FieldInfo& field) { return EqualsIgnoringAsciiCase(field.name, wanted); });
-    if (found == stored.end()) throw Error("Table " + name + " has no field " + wanted, name);
+    const auto found = std::find_if(stored.begin(), stored.end(), [&](const dbf::FieldInfo& field) {
+      return EqualsIgnoringAsciiCase(field.name, wanted);
+    });
+    if (found == stored.end()) throw Error(texts::Format(texts::kFieldMissing, {name, wanted}), name);
     if (!HoldsTextOrNumber(found->type))
-      throw Error("Table " + name + ": field " + wanted + " is of type '" + std::string(1, found->type) +
-                      "', which holds neither text nor a number",
-                  name);
+      throw Error(texts::Format(texts::kFieldOfOtherType, {name, wanted, std::string(1, found->type)}), name);
   }
 }
 
-std::unique_ptr<dbf::Table> ExclusiveTable(const std::filesystem::path& htemp, const char* name,
-                                           const char* indexTag) {
+std::unique_ptr<dbf::Table> ExclusiveTable(const std::filesystem::path& htemp, const char* name, const char* indexTag) {
   auto table = std::make_unique<dbf::Table>(htemp, name);
   table->SetExclusive(true);
   table->SetIndexName(indexTag);

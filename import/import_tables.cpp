@@ -101,11 +101,11 @@ void RequireLayout(const dbf::Table& table, const dbf::TableDef& definition) {
                                     [&](const dbf::FieldInfo& field) { return field.name == wanted.name; });
     if (found == fields.end())
       throw Error(
-          "Table " + table.path().string() + " has an older or unknown layout: it lacks the field " + wanted.name,
+          texts::Format(texts::kOlderLayout, {table.path().string(), texts::Format(texts::kLacksField, {wanted.name})}),
           table.path().string());
     if (found->type != 'C')
-      throw Error("Table " + table.path().string() + " has an older or unknown layout: its field " + wanted.name +
-                      " is not a text field",
+      throw Error(texts::Format(texts::kOlderLayout,
+                                {table.path().string(), texts::Format(texts::kFieldNotText, {wanted.name})}),
                   table.path().string());
   }
 }

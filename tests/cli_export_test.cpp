@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "common/platform/platform.h"
 #include "common/utf.h"
+#include "tests/cli_run.h"
 #include "tests/horalia_tables.h"
 #include "tests/test_support.h"
 
@@ -16,16 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string err;
-};
-
-Result RunCommand(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunCli(arguments, out, err);
-  EXPECT_EQ(out.str(), "");
-  return {status, err.str()};
+test::CliRun RunCommand(const std::vector<std::string>& arguments) {
+  test::CliRun run = test::Cli(arguments);
+  EXPECT_EQ(run.out, "");
+  return run;
 }
 
 // HORARIO.CSV as UTF-8 lines ended by LF, for comparing with a text file.
@@ -69,7 +64,7 @@ TEST(CliExport, ExitStatusAndStartTimes) {
       test::WriteBytes(root / "times.csv", c.startTimes);
       arguments.insert(arguments.end(), {"--start-times", (root / "times.csv").string()});
     }
-    const Result result = RunCommand(arguments);
+    const test::CliRun result = RunCommand(arguments);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find(c.errFragment), std::string::npos) << result.err;
     if (c.csv) {
@@ -98,13 +93,12 @@ TEST(SampleSchool, ImportThenExportWritesTheSolution) {
   fs::create_directory(htemp);
   fs::create_directory(out);
 
-  const Result imported = RunCommand({"import", "--xade", (samples / "school").string(), "--htemp", htemp.string(),
-                               "--coding", (samples / "school" / "coding.csv").string()});
+  const test::CliRun imported = RunCommand({"import", "--xade", (samples / "school").string(), "--htemp",
+                                            htemp.string(), "--coding", (samples / "school" / "coding.csv").string()});
   ASSERT_EQ(imported.status, kExitOk) << imported.err;
-  for (const char* table : {"SOLUC.DBF", "DIASHORAST.DBF"})
-    fs::copy_file(samples / "horalia" / table, htemp / table);
+  for (const char* table : {"SOLUC.DBF", "DIASHORAST.DBF"}) fs::copy_file(samples / "horalia" / table, htemp / table);
 
-  const Result exported = RunCommand({"export", "--xade", out.string(), "--htemp", htemp.string()});
+  const test::CliRun exported = RunCommand({"export", "--xade", out.string(), "--htemp", htemp.string()});
   ASSERT_EQ(exported.status, kExitOk) << exported.err;
   EXPECT_EQ(exported.err, "Proceso finalizado\n");
   EXPECT_EQ(AsUtf8Lines(test::ReadBytes(out / "HORARIO.CSV")),

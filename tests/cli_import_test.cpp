@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/cli_dialog.h"
 #include "common/texts.h"
+#include "tests/cli_run.h"
 #include "tests/import_fixture.h"
 #include "tests/test_support.h"
 
@@ -20,17 +21,12 @@ using test::TableRows;
 
 class CliImportTest : public ::testing::Test, public test::ImportFixture {
  protected:
-  struct Result {
-    int status;
-    std::string out, err;
-  };
+  using Result = test::CliRun;
 
   Result Import(std::vector<std::string> options) {
     std::vector<std::string> arguments = {"import", "--xade", xade().string(), "--htemp", htemp().string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    std::ostringstream out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return test::Cli(arguments);
   }
 
   std::string WriteCoding(const std::string& text) const {

@@ -11,6 +11,7 @@
 #include "common/session/run_report.h"
 #include "common/texts.h"
 #include "common/version.h"
+#include "tests/cli_run.h"
 #include "tests/horalia_tables.h"
 #include "tests/import_fixture.h"
 
@@ -33,17 +34,12 @@ void ExpectLines(const std::string& report, const std::vector<std::string>& expe
 
 class ImportReportTest : public ::testing::Test, public test::ImportFixture {
  protected:
-  struct Result {
-    int status;
-    std::string err;
-  };
+  using Result = test::CliRun;
 
   Result Import(std::vector<std::string> options) {
     std::vector<std::string> arguments = {"import", "--xade", xade().string(), "--htemp", htemp().string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    std::ostringstream out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, err.str()};
+    return test::Cli(arguments);
   }
 
   std::string Coding() const {
@@ -384,8 +380,8 @@ TEST(ReportFileTest, TheRendererFollowsTheExtension) {
   const struct {
     const char* name;
     bool html;
-  } cases[] = {{"r.html", true}, {"r.HTM", true}, {"r.Html", true}, {"r.md", false}, {"r", false},
-               {"r.html.md", false}, {"html", false}};
+  } cases[] = {{"r.html", true}, {"r.HTM", true},      {"r.Html", true}, {"r.md", false},
+               {"r", false},     {"r.html.md", false}, {"html", false}};
   for (const auto& c : cases) EXPECT_EQ(IsHtmlFile(c.name), c.html) << c.name;
 }
 
@@ -454,8 +450,12 @@ TEST(ExportReportTest, WarnsOfTemplateHoursOutOfOrderAndSessionsAtHoursItLacks) 
     std::vector<std::string> lines;
   } cases[] = {
       {"an hour starting before the last one ends, and one before it starts",
-       {{1, u"08:00", u"08:55"}, {2, u"08:55", u"09:50"}, {3, u"09:30", u"10:45"}, {4, u"11:05", u"12:00"},
-        {5, u"10:00", u"10:55"}, {6, u"", u""}},
+       {{1, u"08:00", u"08:55"},
+        {2, u"08:55", u"09:50"},
+        {3, u"09:30", u"10:45"},
+        {4, u"11:05", u"12:00"},
+        {5, u"10:00", u"10:55"},
+        {6, u"", u""}},
        {{u"MAT", u"P01", u"1A", u"A12", 1, 2, 1}},
        kExitOk,
        {"### Horas de la plantilla que se solapan o van hacia atrás: 2",

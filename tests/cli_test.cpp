@@ -1,14 +1,16 @@
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/csv_output.h"
 #include "common/dbf/table.h"
 #include "common/version.h"
+#include "tests/cli_run.h"
 #include "tests/foreign_table.h"
 #include "tests/test_support.h"
 
@@ -83,16 +85,8 @@ class DumpTest : public ::testing::Test {
  protected:
   test::TempDir dir_;
 
-  struct Result {
-    int status;
-    std::string out, err;
-  };
-
-  Result Run(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = RunCli(arguments, out, err);
-    return {status, out.str(), err.str()};
-  }
+  using Result = test::CliRun;
+  Result Run(const std::vector<std::string>& arguments) { return test::Cli(arguments); }
 
   std::string TablePath() const { return (dir_ / "AULAT.DBF").string(); }
 
@@ -182,8 +176,13 @@ TEST_F(DumpTest, ShowsForeignTablesByPositionWithEachNoteOnceAndItsCount) {
 // The first row's null number would have made a note: a dump that stops
 // says only why it stopped.
 TEST_F(DumpTest, ARowThatCannotBeReadStopsTheDumpBeforeAnyOfItIsPrinted) {
-  test::ForeignTable{0x57}.Field("A", 'C', 2).Field("N", 'N', 3).Row("ok***").Row("no1,5").Row("xx  3").WriteTo(
-      dir_ / "MALA.DBF");
+  test::ForeignTable{0x57}
+      .Field("A", 'C', 2)
+      .Field("N", 'N', 3)
+      .Row("ok***")
+      .Row("no1,5")
+      .Row("xx  3")
+      .WriteTo(dir_ / "MALA.DBF");
   auto result = Run({"dump", (dir_ / "MALA.DBF").string()});
   EXPECT_EQ(result.status, kExitStopped);
   EXPECT_EQ(result.out, "A,N\nok,\n");
@@ -193,8 +192,8 @@ TEST_F(DumpTest, ARowThatCannotBeReadStopsTheDumpBeforeAnyOfItIsPrinted) {
 }
 
 TEST_F(DumpTest, UsageErrorsPrintTheUsageAndExit64) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {}, {"list"}, {"dump"}, {"dump", "A.DBF", "--order", "X"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{}, {"list"}, {"dump"}, {"dump", "A.DBF", "--order", "X"}}) {
     auto result = Run(arguments);
     EXPECT_EQ(result.status, kExitUsage);
     EXPECT_EQ(result.out, "");

@@ -59,7 +59,9 @@ struct ExportRun {
   }
 
   // The message of the error that stops the export.
-  std::string RunFailing() { return test::MessageOf([this] { Run(); }); }
+  std::string RunFailing() {
+    return test::MessageOf([this] { Run(); });
+  }
 };
 
 // ------------------------------------------------------------------ lines
@@ -89,10 +91,14 @@ TEST(TimetableExport, WritesOneLinePerTaughtHour) {
        {{u"FIS", u"P02", u"1AD", u"LAB", 4, 6, 1}},
        {R"("1","Xoves","12:55","1ESO-A-DESD","FQ","DOCENTE DOUS","","LAB")"}},
       {"day names, and none for a day out of the week",
-       {{u"MAT", u"P01", u"1A", u"A", 1, 1, 1}, {u"MAT", u"P01", u"1A", u"A", 2, 1, 1},
-        {u"MAT", u"P01", u"1A", u"A", 3, 1, 1}, {u"MAT", u"P01", u"1A", u"A", 4, 1, 1},
-        {u"MAT", u"P01", u"1A", u"A", 5, 1, 1}, {u"MAT", u"P01", u"1A", u"A", 6, 1, 1},
-        {u"MAT", u"P01", u"1A", u"A", 7, 1, 1}, {u"MAT", u"P01", u"1A", u"A", 8, 1, 1},
+       {{u"MAT", u"P01", u"1A", u"A", 1, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 2, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 3, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 4, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 5, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 6, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 7, 1, 1},
+        {u"MAT", u"P01", u"1A", u"A", 8, 1, 1},
         {u"MAT", u"P01", u"1A", u"A", -1, 1, 1}},
        {R"("1","Luns","08:00","1ESO-A","MAT1","DOCENTE UNO","","A")",
         R"("2","Martes","08:00","1ESO-A","MAT1","DOCENTE UNO","","A")",
@@ -208,7 +214,9 @@ TEST(TimetableExport, TemplatePositionOutOfRangeStopsAndLeavesTheFile) {
     SolucRow row;
     const char* message;
   } cases[] = {
-      {"half hour rounds to the sixth of six hours, two sessions", false, {u"MAT", u"P01", u"1A", u"A", 2, 5.5, 2},
+      {"half hour rounds to the sixth of six hours, two sessions",
+       false,
+       {u"MAT", u"P01", u"1A", u"A", 2, 5.5, 2},
        "List index out of bounds (6)"},
       {"hour 0", false, {u"MAT", u"P01", u"1A", u"A", 2, 0, 1}, "List index out of bounds (-1)"},
       {"empty template", true, {u"MAT", u"P01", u"1A", u"A", 2, 1, 1}, "List index out of bounds (0)"},
@@ -315,7 +323,8 @@ TEST(HourTemplate, IsKeptOrBuilt) {
          test::WritePlantilla(htemp, {{3, u"07:45", u"08:40"}});
          test::WriteDiasHoras(htemp, horalia);
        },
-       OrigenPlantilla::Conservada, {{3, u"07:45", u"08:40"}}},
+       OrigenPlantilla::Conservada,
+       {{3, u"07:45", u"08:40"}}},
       {"an empty template is built again from the hours of day 1, in DIASHORAST's order",
        [&](const fs::path& htemp) {
          test::WritePlantilla(htemp, {});
@@ -324,8 +333,11 @@ TEST(HourTemplate, IsKeptOrBuilt) {
        OrigenPlantilla::DiasHoras, fromDay1},
       {"no DIASHORAST: the twenty default hours", [](const fs::path&) {}, OrigenPlantilla::PorDefecto, defaults},
       {"no row of day 1: an empty template",
-       [](const fs::path& htemp) { test::WriteDiasHoras(htemp, {{u"2", u"1", u"08:00", u"09:00"}}); },
-       OrigenPlantilla::DiasHoras, {}},
+       [](const fs::path& htemp) {
+         test::WriteDiasHoras(htemp, {{u"2", u"1", u"08:00", u"09:00"}});
+       },
+       OrigenPlantilla::DiasHoras,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,15 +367,18 @@ TEST(HourTemplate, RefusesDiasHorasItCannotRead) {
     const char* fragment;
   } cases[] = {
       {"an hour that is not a whole number",
-       [](const fs::path& htemp) { test::WriteDiasHoras(htemp, {{u"1", u"1b", u"08:00", u"09:00"}}); }, "HORA"},
+       [](const fs::path& htemp) {
+         test::WriteDiasHoras(htemp, {{u"1", u"1b", u"08:00", u"09:00"}});
+       },
+       "HORA"},
       {"a field missing",
        [](const fs::path& htemp) {
          dbf::Table table(htemp, "DIASHORAST");
-         table.Create({{dbf::FieldDef::Text("DIA", 20), dbf::FieldDef::Text("HORA", 8),
-                        dbf::FieldDef::Text("HORAHASTA", 8)},
-                       {}});
+         table.Create(
+             {{dbf::FieldDef::Text("DIA", 20), dbf::FieldDef::Text("HORA", 8), dbf::FieldDef::Text("HORAHASTA", 8)},
+              {}});
        },
-       "DIASHORAST.DBF has no field HORADESDE"},
+       "DIASHORAST.DBF no tiene el campo HORADESDE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,10 +395,10 @@ TEST(StartTime, OnlyHoursAndMinutesOfTheDay) {
     const char16_t* text;
     bool valid;
   } cases[] = {
-      {u"00:00", true}, {u"08:55", true}, {u"23:59", true}, {u"24:00", true},
-      {u"24:01", false}, {u"25:00", false}, {u"08:60", false}, {u"8:00", false},
-      {u"08:00:00", false}, {u"0800", false}, {u"08.00", false}, {u" 8:00", false},
-      {u"", false}, {u"ab:cd", false}, {u"０８:００", false}, {u"-1:00", false},
+      {u"00:00", true},     {u"08:55", true},  {u"23:59", true},      {u"24:00", true},
+      {u"24:01", false},    {u"25:00", false}, {u"08:60", false},     {u"8:00", false},
+      {u"08:00:00", false}, {u"0800", false},  {u"08.00", false},     {u" 8:00", false},
+      {u"", false},         {u"ab:cd", false}, {u"０８:００", false}, {u"-1:00", false},
   };
   for (const auto& c : cases) EXPECT_EQ(EsHoraInicioValida(c.text), c.valid) << U16ToUtf8(c.text);
 }
@@ -413,7 +428,7 @@ TEST(TemplateDialog, RefusedStartTimeLeavesTheRowInEditAsItWas) {
 
   exportacion.Exportar();
   EXPECT_EQ(test::ReadBytes(run.Csv()), CsvBytes({R"("1","Luns","08:10","1ESO-A","MAT1","DOCENTE UNO","","A12")",
-                                                   R"("2","Luns","09:05","1ESO-A","MAT1","DOCENTE UNO","","A12")"}));
+                                                  R"("2","Luns","09:05","1ESO-A","MAT1","DOCENTE UNO","","A12")"}));
   EXPECT_EQ(test::ReadPlantilla(run.htemp)[1], (PlantillaRow{2, u"09:05", u"09:50"}));
 }
 
@@ -528,10 +543,10 @@ TEST(HoraliaTables, ErrorsNameTheTable) {
       {"SOLUC without SESIONES",
        [](const fs::path& htemp) {
          dbf::Table table(htemp, "SOLUC");
-         table.Create({{dbf::FieldDef::Text("ASIG", 4), dbf::FieldDef::Text("PROF", 4),
-                        dbf::FieldDef::Text("CODGRUPO", 4), dbf::FieldDef::Text("AULA", 4),
-                        dbf::FieldDef::Float("DIA"), dbf::FieldDef::Float("HORA")},
-                       {}});
+         table.Create(
+             {{dbf::FieldDef::Text("ASIG", 4), dbf::FieldDef::Text("PROF", 4), dbf::FieldDef::Text("CODGRUPO", 4),
+               dbf::FieldDef::Text("AULA", 4), dbf::FieldDef::Float("DIA"), dbf::FieldDef::Float("HORA")},
+              {}});
        },
        {"SOLUC.DBF", "SESIONES"}},
       {"SOLUC missing", [](const fs::path& htemp) { fs::remove(htemp / "SOLUC.DBF"); }, {"SOLUC.DBF"}},
@@ -545,7 +560,8 @@ TEST(HoraliaTables, ErrorsNameTheTable) {
        {"PROFT", "ABREV"}},
       {"AULAT missing", [](const fs::path& htemp) { dbf::DeleteTable(htemp, "AULAT"); }, {"AULAT.DBF"}},
       {"DIASHORAST missing although the template does without it",
-       [](const fs::path& htemp) { dbf::DeleteTable(htemp, "DIASHORAST"); }, {"DIASHORAST.DBF"}},
+       [](const fs::path& htemp) { dbf::DeleteTable(htemp, "DIASHORAST"); },
+       {"DIASHORAST.DBF"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,6 +27,7 @@
 #include "common/dbf/table.h"
 #include "common/platform/platform.h"
 #include "tests/child_process.h"
+#include "tests/cli_run.h"
 #include "tests/horalia_tables.h"
 #include "tests/import_fixture.h"
 #include "tests/test_support.h"
@@ -119,16 +120,8 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
   return names;
 }
 
-struct CliResult {
-  int status;
-  std::string out, err;
-};
-
-CliResult Cli(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = cli::RunCli(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using CliResult = test::CliRun;
+using test::Cli;
 
 // The table as `ludaro-cli dump` gives it and as dbfread reads it: the same
 // CSV when both can read it.
@@ -141,13 +134,14 @@ std::string Dump(const fs::path& table) {
 // Each table as dbfread reads it, in the CSV form of `ludaro-cli dump`; one
 // interpreter for them all.
 std::vector<std::string> ReadWithDbfread(const std::vector<fs::path>& tables) {
-  std::string command = "/usr/bin/python3 -c '"
-                        "import sys; sys.path.insert(0, sys.argv[1]); import dbfread; from interop_csv import print_csv\n"
-                        "for name in sys.argv[2:]:\n"
-                        "    table = dbfread.DBF(name, char_decode_errors=\"strict\")\n"
-                        "    print_csv(table.field_names, [list(record.values()) for record in table])\n"
-                        "    sys.stdout.buffer.write(b\"\\0\")\n"
-                        "' " LUDARO_INTEROP;
+  std::string command =
+      "/usr/bin/python3 -c '"
+      "import sys; sys.path.insert(0, sys.argv[1]); import dbfread; from interop_csv import print_csv\n"
+      "for name in sys.argv[2:]:\n"
+      "    table = dbfread.DBF(name, char_decode_errors=\"strict\")\n"
+      "    print_csv(table.field_names, [list(record.values()) for record in table])\n"
+      "    sys.stdout.buffer.write(b\"\\0\")\n"
+      "' " LUDARO_INTEROP;
   for (const auto& table : tables) command += " '" + table.string() + "'";
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) {
@@ -190,8 +184,8 @@ void ExpectDbfreadAgrees(const std::set<std::string>& versions, const std::strin
 // What the child process that is to lose its power watches. The hook is a
 // plain function, so it finds its settings here.
 struct PowerCut {
-  long at = 0;       // the change to die at, from 1
-  bool torn = false; // a write at that point puts half its bytes first
+  long at = 0;        // the change to die at, from 1
+  bool torn = false;  // a write at that point puts half its bytes first
   std::string watched;
   long seen = 0;
 } powerCut;
@@ -237,8 +231,8 @@ class SchoolImport : public test::ImportFixture {
     const CliResult first = Import(htemp, "CODCURSO,TURNO,NIVEL,CURSO\nESO1,M,ESO,1\nBAC2,T,BAC,2\n");
     ASSERT_EQ(first.status, cli::kExitOk) << first.err;
     savedCoding = test::ReadRows(htemp, "CURSOST2", kCodingFields);
-    WriteXade("gruposCentro.csv", {"C1,ESO1,G11,A,\"1º ESO\",1A", "C1,BAC2,G21,A,\"2º Bacharelato\",2BA",
-                                   "C1,FP1,G31,A,\"1º FP\",1FP"});
+    WriteXade("gruposCentro.csv",
+              {"C1,ESO1,G11,A,\"1º ESO\",1A", "C1,BAC2,G21,A,\"2º Bacharelato\",2BA", "C1,FP1,G31,A,\"1º FP\",1FP"});
   }
 
   CliResult ImportAgain(const fs::path& htemp) {
@@ -284,7 +278,8 @@ void WriteTimetableSchool(const fs::path& htemp) {
   std::vector<test::SolucRow> rows;
   for (int day = 1; day <= 5; ++day)
     for (int hour = 1; hour <= 6; ++hour)
-      for (int repeat = 0; repeat < 8; ++repeat) rows.push_back({u"MAT", u"P01", u"1A", u"A12", 1.0 * day, 1.0 * hour, 1});
+      for (int repeat = 0; repeat < 8; ++repeat)
+        rows.push_back({u"MAT", u"P01", u"1A", u"A12", 1.0 * day, 1.0 * hour, 1});
   test::WriteSoluc(htemp, rows);
 }
 
@@ -322,7 +317,8 @@ CliResult SchoolImport::RunAgain(bool import, const fs::path& htemp) {
 // ================================================================== tests
 
 // A working folder the user cannot write to (a read-only share, a locked-down
-// machine) stops either direction with the file named, and changes nothing.
+// machine) stops either direction with the file named, in words the help
+// explains, and changes nothing.
 TEST(ReadOnlyWorkingFolder, StopsNamingTheFileAndChangesNothing) {
   const struct {
     const char* name;
@@ -343,6 +339,8 @@ TEST(ReadOnlyWorkingFolder, StopsNamingTheFileAndChangesNothing) {
     EXPECT_NE(result.err.find("error: "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(htemp.path().string() + "/"), std::string::npos) << "no file named: " << result.err;
     EXPECT_EQ(result.err.find("Proceso finalizado"), std::string::npos) << result.err;
+    EXPECT_EQ(test::EnglishWords(result.err), std::vector<std::string>{}) << result.err;
+    EXPECT_EQ(test::WordsOutsideCatalogue(result.err), std::vector<std::string>{}) << result.err;
     EXPECT_TRUE(TakeSnapshot(htemp.path()) == tables);
     EXPECT_TRUE(TakeSnapshot(school.xade()) == xade);
   }

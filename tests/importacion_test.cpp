@@ -555,7 +555,7 @@ TEST_F(ImportacionTest, ADamagedOrOlderSavedCodingIsAClearError) {
          dbf::Table old(file.parent_path(), "CURSOST2");
          old.Create({{dbf::FieldDef::Text("CODCURSO", 10), dbf::FieldDef::Text("NIVEL", 5)}, {"CODCURSO"}});
        },
-       "lacks the field ABREV"},
+       "le falta el campo ABREV"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

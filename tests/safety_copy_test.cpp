@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "common/platform/platform.h"
 #include "common/session/copy_store.h"
 #include "common/sha256.h"
+#include "tests/cli_run.h"
 #include "tests/test_support.h"
 
 namespace ludaro {
@@ -43,16 +43,8 @@ TEST(Sha256, KnownDigests) {
   }
 }
 
-struct CliResult {
-  int status;
-  std::string out, err;
-};
-
-CliResult Cli(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = cli::RunCli(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using CliResult = test::CliRun;
+using test::Cli;
 
 using Files = std::map<std::string, std::string>;
 

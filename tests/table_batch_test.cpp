@@ -17,8 +17,9 @@
 #include "tests/test_support.h"
 
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 #endif
 
 namespace ludaro::dbf {
@@ -47,7 +48,8 @@ void AppendRows(Table& table, int from, int to) {
 std::uint32_t HeaderCount(const std::filesystem::path& dbf) {
   const std::string bytes = test::ReadBytes(dbf);
   std::uint32_t count = 0;
-  for (int i = 3; i >= 0; --i) count = count << 8 | static_cast<unsigned char>(bytes.at(4 + static_cast<std::size_t>(i)));
+  for (int i = 3; i >= 0; --i)
+    count = count << 8 | static_cast<unsigned char>(bytes.at(4 + static_cast<std::size_t>(i)));
   return count;
 }
 
@@ -225,9 +227,9 @@ TEST(TableBatchTest, AFullDiskKeepsEveryRowThereWasRoomForAndNamesTheFirstLost) 
     failure = test::MessageOf([&] { AppendRows(table, 0, 12000); });
     closeFailure = test::MessageOf([&] { table.Close(); });
   }
-  EXPECT_NE(failure.find("row 7001 and the"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("la fila 7001 ni las"), std::string::npos) << failure;
   EXPECT_NE(failure.find("WIDE.DBF"), std::string::npos) << failure;
-  EXPECT_NE(closeFailure.find("row 7001 and the"), std::string::npos) << closeFailure;
+  EXPECT_NE(closeFailure.find("la fila 7001 ni las"), std::string::npos) << closeFailure;
   EXPECT_EQ(HeaderCount(dbf), 7000u);
   ExpectRows(dir.path(), 7000);
 }

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "common/dbf/table.h"
 #include "common/platform/platform.h"
 #include "tests/child_process.h"
+#include "tests/cli_run.h"
 #include "tests/horalia_tables.h"
 #include "tests/import_fixture.h"
 
@@ -21,43 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Words that give away an English message; none is a Spanish word.
-const std::set<std::string> kEnglishWords = {
-    "the",     "is",      "not",     "cannot", "table",   "file",    "line",    "use",    "does",  "exist",
-    "denied",  "damaged", "valid",   "number", "missing", "header",  "folder",  "open",   "write", "read",
-    "replace", "delete",  "unknown", "option", "needs",   "usage",   "field",   "record", "row",   "program",
-    "handle",  "access",  "exceeds", "size",   "length",  "could",   "written", "of",     "in",    "to",
-    "by",      "another", "found",   "than",   "lines",   "command", "given",   "twice",  "value", "header"};
-
-// The English words of `text`, leaving out the texts users have always
-// seen word for word.
-std::vector<std::string> EnglishWords(std::string text) {
-  for (const auto& entry : texts::Catalogue()) {
-    if (entry.kind != texts::Kind::Kept) continue;
-    std::string pattern(entry.text);
-    for (std::size_t start = 0; start < pattern.size();) {
-      std::size_t end = pattern.find('%', start);
-      if (end == std::string::npos) end = pattern.size();
-      const std::string part = pattern.substr(start, end - start);
-      if (part.size() >= 4)
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-          text.erase(at, part.size());
-      start = end + 2;
-    }
-  }
-  std::vector<std::string> found;
-  std::string word;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-    if (std::isalpha(c)) {
-      word += static_cast<char>(std::tolower(c));
-      continue;
-    }
-    if (kEnglishWords.count(word)) found.push_back(word);
-    word.clear();
-  }
-  return found;
-}
+using test::EnglishWords;
 
 TEST(TextsTest, FormatFillsEachPlaceholderInOrder) {
   EXPECT_EQ(texts::Format("%s, línea %d", {"a.csv", "3"}), "a.csv, línea 3");
@@ -69,23 +32,16 @@ TEST(TextsTest, LudarosOwnTextsAreSpanish) {
   std::set<std::string_view> names;
   for (const auto& entry : texts::Catalogue()) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
-    if (entry.kind == texts::Kind::Own)
+    if (entry.kind == texts::Kind::Own) {
       EXPECT_EQ(EnglishWords(std::string(entry.text)), std::vector<std::string>{}) << entry.text;
+    }
   }
 }
 
 class HostileInputTest : public ::testing::Test, public test::ImportFixture {
  public:
-  struct Result {
-    int status;
-    std::string err;
-  };
-
-  static Result Run(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    const int status = cli::RunCli(arguments, out, err);
-    return {status, err.str()};
-  }
+  using Result = test::CliRun;
+  static Result Run(const std::vector<std::string>& arguments) { return test::Cli(arguments); }
 
   Result ImportSchool() {
     test::WriteBytes(xade() / "coding.csv", "CODCURSO,TURNO,NIVEL,CURSO\nESO1,M,ESO,1\nBAC2,T,BAC,2\n");
@@ -179,6 +135,7 @@ TEST_F(HostileInputTest, EveryMessageIsSpanishAndNamesTheFile) {
     EXPECT_NE(result.status, cli::kExitOk) << result.err;
     EXPECT_NE(result.err.find(c.file), std::string::npos) << result.err;
     EXPECT_EQ(EnglishWords(result.err), std::vector<std::string>{}) << result.err;
+    EXPECT_EQ(test::WordsOutsideCatalogue(result.err), std::vector<std::string>{}) << result.err;
   }
 }
 

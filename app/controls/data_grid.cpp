@@ -6,6 +6,7 @@
 
 #include "app/controls/text_metrics.h"
 #include "app/controls/window_object.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 #include "common/session/error_report.h"
 
@@ -40,7 +41,7 @@ void RegisterFrameClass(WNDPROC procedure) {
   frame.hInstance = GetModuleHandleW(nullptr);
   frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   frame.lpszClassName = kFrameClass;
-  if (!RegisterClassW(&frame)) throw Error("cannot register the data grid's window class");
+  if (!RegisterClassW(&frame)) ThrowNotCreated("RegisterClass LudaroDataGrid");
   registered = true;
 }
 
@@ -75,20 +76,20 @@ DataGrid::DataGrid(HWND parent, int id, const RECT& bounds, GridModel model, HFO
   const int height = bounds.bottom - bounds.top;
   frame_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"", WS_CHILD | WS_VISIBLE, bounds.left, bounds.top, width,
                            height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-  if (!frame_) throw Error("cannot create the data grid's window");
+  if (!frame_) ThrowNotCreated("LudaroDataGrid");
   const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
                           LVS_SHOWSELALWAYS | LVS_OWNERDATA | LVS_OWNERDRAWFIXED | LVS_NOSORTHEADER;
   list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", listStyle, 0, 0, width, height, frame_,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (!list_) throw Error("cannot create the data grid's list");
+  if (!list_) ThrowNotCreated("LudaroDataGrid SysListView32");
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
   header_ = ListView_GetHeader(list_);
   SetWindowSubclass(list_, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
   if (header_) SetWindowSubclass(header_, HeaderProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
-  editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 0, 0, list_, nullptr, instance,
-                            nullptr);
+  editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 0, 0, list_, nullptr,
+                            instance, nullptr);
   SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   SetWindowSubclass(editor_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
@@ -513,7 +514,8 @@ LRESULT DataGrid::OnHeaderCustomDraw(NMCUSTOMDRAW& draw) {
   const std::u16string title = model_.TitleOf(column);
   RECT textRect{cell.left + kTextInset, cell.top + 2, cell.right - kTextInset, cell.bottom - 2};
   const UINT lines = style.titleLines > 1 ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-  DrawTextW(draw.hdc, Wide(title), static_cast<int>(title.size()), &textRect, DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS | lines);
+  DrawTextW(draw.hdc, Wide(title), static_cast<int>(title.size()), &textRect,
+            DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS | lines);
   SelectObject(draw.hdc, old);
   return CDRF_SKIPDEFAULT;
 }
@@ -533,7 +535,8 @@ void DataGrid::SelectCurrentRow() {
   const auto current = CurrentRow();
   ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (current) {
-    ListView_SetItemState(list_, static_cast<int>(*current), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list_, static_cast<int>(*current), LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list_, static_cast<int>(*current), FALSE);
   }
   syncing_ = false;
@@ -590,10 +593,9 @@ LRESULT DataGrid::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (header->code == LVN_GETDISPINFOW) {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
         if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
-          const std::u16string text =
-              rows_ ? rows_->Text(static_cast<std::size_t>(std::max(0, info->item.iItem)),
-                                  static_cast<std::size_t>(std::max(0, info->item.iSubItem)))
-                    : std::u16string();
+          const std::u16string text = rows_ ? rows_->Text(static_cast<std::size_t>(std::max(0, info->item.iItem)),
+                                                          static_cast<std::size_t>(std::max(0, info->item.iSubItem)))
+                                            : std::u16string();
           lstrcpynW(info->item.pszText, Wide(text), info->item.cchTextMax);
         }
         return 0;
@@ -709,7 +711,8 @@ LRESULT DataGrid::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefSubclassProc(list_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK DataGrid::HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK DataGrid::HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self) {
   auto* grid = reinterpret_cast<DataGrid*>(self);
   const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
   if (message == HDM_LAYOUT && result && grid->model_.style().titleLines > 1) {
@@ -721,7 +724,8 @@ LRESULT CALLBACK DataGrid::HeaderProc(HWND window, UINT message, WPARAM wParam, 
   return result;
 }
 
-LRESULT CALLBACK DataGrid::EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK DataGrid::EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self) {
   (void)window;
   return reinterpret_cast<DataGrid*>(self)->OnEditorMessage(message, wParam, lParam);
 }

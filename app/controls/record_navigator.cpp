@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/controls/window_object.h"
+#include "app/window_failure.h"
 #include "common/error.h"
 
 namespace ludaro::controls {
@@ -23,7 +24,7 @@ void RegisterFrameClass(WNDPROC procedure) {
   frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   frame.lpszClassName = kFrameClass;
-  if (!RegisterClassW(&frame)) throw Error("cannot register the record navigator's window class");
+  if (!RegisterClassW(&frame)) ThrowNotCreated("RegisterClass LudaroRecordNavigator");
   registered = true;
 }
 
@@ -53,21 +54,48 @@ void DrawGlyph(HDC dc, NavigatorButton button, const RECT& box, COLORREF colour)
     LineTo(dc, b.x, b.y);
   };
   switch (button) {
-    case NavigatorButton::First: bar(4, 3, 6, 13); triangle(6, 12); break;
-    case NavigatorButton::PriorPage: triangle(2, 8); triangle(8, 14); break;
-    case NavigatorButton::Prior: triangle(5, 11); break;
-    case NavigatorButton::Next: triangle(11, 5); break;
-    case NavigatorButton::NextPage: triangle(8, 2); triangle(14, 8); break;
-    case NavigatorButton::Last: triangle(10, 4); bar(10, 3, 12, 13); break;
-    case NavigatorButton::Insert: bar(3, 7, 13, 9); bar(7, 3, 9, 13); break;
-    case NavigatorButton::Delete: bar(3, 7, 13, 9); break;
+    case NavigatorButton::First:
+      bar(4, 3, 6, 13);
+      triangle(6, 12);
+      break;
+    case NavigatorButton::PriorPage:
+      triangle(2, 8);
+      triangle(8, 14);
+      break;
+    case NavigatorButton::Prior:
+      triangle(5, 11);
+      break;
+    case NavigatorButton::Next:
+      triangle(11, 5);
+      break;
+    case NavigatorButton::NextPage:
+      triangle(8, 2);
+      triangle(14, 8);
+      break;
+    case NavigatorButton::Last:
+      triangle(10, 4);
+      bar(10, 3, 12, 13);
+      break;
+    case NavigatorButton::Insert:
+      bar(3, 7, 13, 9);
+      bar(7, 3, 9, 13);
+      break;
+    case NavigatorButton::Delete:
+      bar(3, 7, 13, 9);
+      break;
     case NavigatorButton::Edit: {
       const std::array<POINT, 3> points = {at(8, 3), at(3, 12), at(13, 12)};
       Polygon(dc, points.data(), 3);
       break;
     }
-    case NavigatorButton::Post: line(3, 8, 7, 12); line(7, 12, 13, 4); break;
-    case NavigatorButton::Cancel: line(4, 4, 12, 12); line(12, 4, 4, 12); break;
+    case NavigatorButton::Post:
+      line(3, 8, 7, 12);
+      line(7, 12, 13, 4);
+      break;
+    case NavigatorButton::Cancel:
+      line(4, 4, 12, 12);
+      line(12, 4, 4, 12);
+      break;
     case NavigatorButton::Refresh: {
       // Three quarters of a circle, clockwise from the top, ending in an
       // arrowhead that points on round.
@@ -101,15 +129,16 @@ RecordNavigator::RecordNavigator(HWND parent, int firstId, POINT origin, int but
   // the arrow keys move between the buttons.
   frame_ = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, origin.x, origin.y, width,
                            buttonSize, parent, nullptr, instance, this);
-  if (!frame_) throw Error("cannot create the record navigator's window");
+  if (!frame_) ThrowNotCreated("LudaroRecordNavigator");
   tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, frame_, nullptr, instance, nullptr);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const std::u16string hint = HintOf(buttons_[i]);
     const int id = firstId_ + static_cast<int>(buttons_[i]);
-    HWND button = CreateWindowExW(0, L"BUTTON", reinterpret_cast<const wchar_t*>(hint.c_str()),
-                                  WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, static_cast<int>(i) * buttonSize, 0, buttonSize,
-                                  buttonSize, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    HWND button =
+        CreateWindowExW(0, L"BUTTON", reinterpret_cast<const wchar_t*>(hint.c_str()),
+                        WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, static_cast<int>(i) * buttonSize, 0, buttonSize,
+                        buttonSize, frame_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     buttonWindows_.push_back(button);
     SetWindowSubclass(button, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (tooltip_) {
@@ -272,12 +301,21 @@ LRESULT CALLBACK RecordNavigator::ButtonProc(HWND window, UINT message, WPARAM w
     int target = -1;
     switch (wParam) {
       case VK_LEFT:
-      case VK_UP: target = navigator->EnabledButtonFrom(navigator->focusedButton_ - 1, -1); break;
+      case VK_UP:
+        target = navigator->EnabledButtonFrom(navigator->focusedButton_ - 1, -1);
+        break;
       case VK_RIGHT:
-      case VK_DOWN: target = navigator->EnabledButtonFrom(navigator->focusedButton_ + 1, +1); break;
-      case VK_HOME: target = navigator->EnabledButtonFrom(0, +1); break;
-      case VK_END: target = navigator->EnabledButtonFrom(count - 1, -1); break;
-      default: return DefSubclassProc(window, message, wParam, lParam);
+      case VK_DOWN:
+        target = navigator->EnabledButtonFrom(navigator->focusedButton_ + 1, +1);
+        break;
+      case VK_HOME:
+        target = navigator->EnabledButtonFrom(0, +1);
+        break;
+      case VK_END:
+        target = navigator->EnabledButtonFrom(count - 1, -1);
+        break;
+      default:
+        return DefSubclassProc(window, message, wParam, lParam);
     }
     if (target >= 0) navigator->FocusButton(target);
     return 0;
@@ -291,7 +329,8 @@ void RecordNavigator::DrawButton(const DRAWITEMSTRUCT& item) const {
   DrawFrameControl(item.hDC, &box, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   const int offset = pressed ? 1 : 0;
   const int inset = (box.bottom - box.top) / 5;
-  RECT glyph{box.left + inset + offset, box.top + inset + offset, box.right - inset + offset, box.bottom - inset + offset};
+  RECT glyph{box.left + inset + offset, box.top + inset + offset, box.right - inset + offset,
+             box.bottom - inset + offset};
   const bool enabled = !(item.itemState & ODS_DISABLED);
   const int drawn = static_cast<int>(item.CtlID) - firstId_;
   for (NavigatorButton button : buttons_) {

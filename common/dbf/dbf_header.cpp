@@ -75,13 +75,13 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   };
 
   if (fileSize < kFixedHeaderSize || bytes.size() < kFixedHeaderSize)
-    throw fail("el archivo es más corto que la cabecera de una tabla (" + std::to_string(fileSize) + " bytes)");
+    throw fail(texts::Format(texts::kShorterThanHeader, {std::to_string(fileSize)}));
 
   DbfHeader header;
   header.version = static_cast<std::uint8_t>(bytes[0]);
   header.productionIndex = (static_cast<std::uint8_t>(bytes[28]) & kProductionIndexFlag) != 0;
   header.level = LevelOfVersion(header.version, header.productionIndex);
-  if (header.level == 0) throw fail("versión " + Hex(header.version) + " desconocida: no es una tabla dBase");
+  if (header.level == 0) throw fail(texts::Format(texts::kUnknownVersion, {Hex(header.version)}));
   header.year = 1900 + static_cast<std::uint8_t>(bytes[1]);
   header.month = static_cast<std::uint8_t>(bytes[2]);
   header.day = static_cast<std::uint8_t>(bytes[3]);
@@ -95,12 +95,12 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   const std::size_t descriptorSize = level7 ? kDescriptorSizeLevel7 : kDescriptorSizeLevel4;
 
   if (header.headerLength < descriptorsStart + 1)
-    throw fail("la cabecera dice medir " + std::to_string(header.headerLength) + " bytes, demasiado poco");
+    throw fail(texts::Format(texts::kHeaderTooShort, {std::to_string(header.headerLength)}));
   if (header.headerLength > fileSize)
-    throw fail("la cabecera dice medir " + std::to_string(header.headerLength) + " bytes y el archivo solo tiene " +
-               std::to_string(fileSize));
-  if (bytes.size() < header.headerLength) throw fail("la cabecera está cortada");
-  if (header.recordLength < 1) throw fail("cada fila mide 0 bytes");
+    throw fail(
+        texts::Format(texts::kHeaderBeyondFile, {std::to_string(header.headerLength), std::to_string(fileSize)}));
+  if (bytes.size() < header.headerLength) throw fail(texts::kHeaderCut);
+  if (header.recordLength < 1) throw fail(texts::kEmptyRows);
 
   if (level7) {
     header.languageDriverName = NameFromBytes(bytes.substr(kFixedHeaderSize, 32));
@@ -114,7 +114,7 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
     // Some writers end the list with LF rather than CR.
     if (bytes[at] == kDescriptorTerminator || bytes[at] == '\n') break;
     if (at + descriptorSize > header.headerLength)
-      throw fail("el campo " + std::to_string(header.fields.size() + 1) + " se sale de la cabecera");
+      throw fail(texts::Format(texts::kFieldOutsideHeader, {std::to_string(header.fields.size() + 1)}));
     const std::string_view raw = bytes.substr(at, descriptorSize);
     FieldDescriptor field;
     if (level7) {
@@ -137,8 +137,8 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
         field.decimals = 0;
       }
     }
-    if (field.name.empty()) throw fail("el campo " + std::to_string(header.fields.size() + 1) + " no tiene nombre");
-    if (field.width == 0) throw fail("el campo " + field.name + " mide 0 caracteres");
+    if (field.name.empty()) throw fail(texts::Format(texts::kFieldUnnamed, {std::to_string(header.fields.size() + 1)}));
+    if (field.width == 0) throw fail(texts::Format(texts::kFieldNoWidth, {field.name}));
     field.offset = recordOffset;
     recordOffset += static_cast<std::size_t>(field.width);
     header.fields.push_back(std::move(field));
@@ -163,8 +163,8 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   if (recordOffset == header.recordLength + std::size_t{1})
     header.recordLength = static_cast<std::uint16_t>(recordOffset);
   if (recordOffset != header.recordLength)
-    throw fail("cada fila dice medir " + std::to_string(header.recordLength) + " bytes y sus campos suman 1 + " +
-               std::to_string(recordOffset - 1));
+    throw fail(texts::Format(texts::kRowLengthMismatch,
+                             {std::to_string(header.recordLength), std::to_string(recordOffset - 1)}));
 
   const std::uint64_t needed =
       static_cast<std::uint64_t>(header.headerLength) +
@@ -172,8 +172,8 @@ DbfHeader ParseDbfHeader(std::string_view bytes, std::uint64_t fileSize, const s
   if (needed > fileSize) {
     const auto wholeRows = static_cast<std::uint32_t>((fileSize - header.headerLength) / header.recordLength);
     if (cutShort == CutShortRows::Refuse)
-      throw fail("la cabecera anuncia " + std::to_string(header.recordCount) + " filas y el archivo solo tiene " +
-                 std::to_string(wholeRows));
+      throw fail(
+          texts::Format(texts::kRowsBeyondFile, {std::to_string(header.recordCount), std::to_string(wholeRows)}));
     header.countedRecords = header.recordCount;
     header.recordCount = wholeRows;
   }

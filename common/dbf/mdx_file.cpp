@@ -17,6 +17,7 @@
 #include "common/dbf/mdx_numeric_key.h"
 #include "common/error.h"
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 namespace ludaro::dbf {
 namespace {
@@ -77,13 +78,14 @@ struct SortedTag {
   }
   std::uint64_t Pages() const { return kBlockPages * (1 + std::uint64_t{TreeBlocks()}); }
   std::uint32_t FirstTreePage() const { return headerPage + kBlockPages; }
-  std::uint32_t RootPage() const { return FirstTreePage() + static_cast<std::uint32_t>(kBlockPages * (TreeBlocks() - 1)); }
+  std::uint32_t RootPage() const {
+    return FirstTreePage() + static_cast<std::uint32_t>(kBlockPages * (TreeBlocks() - 1));
+  }
 };
 
 std::uint64_t BigEndianPrefix(const char* key, std::size_t length) {
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    prefix = prefix << 8 | (i < length ? static_cast<unsigned char>(key[i]) : 0u);
+  for (std::size_t i = 0; i < 8; ++i) prefix = prefix << 8 | (i < length ? static_cast<unsigned char>(key[i]) : 0u);
   return prefix;
 }
 
@@ -144,8 +146,7 @@ SortedTag SortTag(const std::filesystem::path& file, const MdxTagKeys& source) {
       prefix = BigEndianPrefix(slot, length);
     } else {
       const auto numeric = EncodeNumericKey(key.number);
-      if (!numeric)
-        Fail(file, where + "the number of record " + std::to_string(key.recordNumber) + " cannot be a key");
+      if (!numeric) Fail(file, where + "the number of record " + std::to_string(key.recordNumber) + " cannot be a key");
       std::memcpy(slot, numeric->bytes.data(), length);
       prefix = OrderedBits(numeric->value);
     }
@@ -159,7 +160,8 @@ SortedTag SortTag(const std::filesystem::path& file, const MdxTagKeys& source) {
   std::sort(sorted.order.begin(), sorted.order.end(), [&](const SortItem& a, const SortItem& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if (rest) {
-      const int order = std::memcmp(base + std::size_t{a.slot} * length + 8, base + std::size_t{b.slot} * length + 8, rest);
+      const int order =
+          std::memcmp(base + std::size_t{a.slot} * length + 8, base + std::size_t{b.slot} * length + 8, rest);
       if (order != 0) return order < 0;
     }
     return a.record < b.record;
@@ -377,7 +379,7 @@ void WriteMdx(const std::filesystem::path& mdxPath, std::string_view tableStem, 
   } catch (const std::exception& error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    Fail(mdxPath, std::string("no se pudo escribir el índice: ") + error.what());
+    Fail(mdxPath, texts::Format(texts::kIndexNotWritten, {error.what()}));
   }
 }
 
@@ -388,8 +390,8 @@ void WriteMdxAside(const std::filesystem::path& temporary, const std::filesystem
     Fail(mdxPath, "a production index belongs to a dBase IV or dBase 7 table, not level " + std::to_string(dbfLevel));
   const FileFormat format = FormatFor(dbfLevel);
   if (tags.size() > format.maxTags)
-    Fail(mdxPath, std::to_string(tags.size()) + " tags; a production index holds at most " +
-                      std::to_string(format.maxTags));
+    Fail(mdxPath,
+         std::to_string(tags.size()) + " tags; a production index holds at most " + std::to_string(format.maxTags));
   for (std::size_t i = 0; i < tags.size(); ++i) {
     CheckTag(mdxPath, format, tags[i].tag);
     for (std::size_t j = 0; j < i; ++j)
@@ -422,7 +424,7 @@ void WriteMdxAside(const std::filesystem::path& temporary, const std::filesystem
   } catch (const std::exception& error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    Fail(mdxPath, std::string("no se pudo escribir el índice: ") + error.what());
+    Fail(mdxPath, texts::Format(texts::kIndexNotWritten, {error.what()}));
   }
 }
 

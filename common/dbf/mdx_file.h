@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/error.h"
+#include "common/texts.h"
+
 namespace ludaro::dbf {
 
 struct MdxTag {
@@ -72,11 +75,9 @@ void WriteMdx(const std::filesystem::path& mdxPath, std::string_view tableStem, 
 // table it belongs to is complete. Errors name `mdxPath`; a file that could
 // not be written whole is removed.
 void WriteMdxAside(const std::filesystem::path& temporary, const std::filesystem::path& mdxPath,
-                   std::string_view tableStem, int dbfLevel, std::uint8_t languageDriver,
-                   std::vector<MdxTagData> tags);
+                   std::string_view tableStem, int dbfLevel, std::uint8_t languageDriver, std::vector<MdxTagData> tags);
 void WriteMdxAside(const std::filesystem::path& temporary, const std::filesystem::path& mdxPath,
-                   std::string_view tableStem, int dbfLevel, std::uint8_t languageDriver,
-                   std::vector<MdxTagKeys> tags);
+                   std::string_view tableStem, int dbfLevel, std::uint8_t languageDriver, std::vector<MdxTagKeys> tags);
 
 // The name a file gets while it is written beside `target`, before it
 // replaces it: hidden where dot names are, and ending in ".new".
@@ -88,6 +89,19 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target);
 // Throws ludaro::Error("<file>: <what is wrong>").
 std::vector<MdxTag> ReadMdxTags(const std::filesystem::path& mdxPath);
 
+// What ReadMdxTags and ReadMdxRecordOrder throw for an index they cannot
+// trust; `detail()` is what is wrong with it, without the file and the remedy.
+class DamagedIndex : public Error {
+ public:
+  DamagedIndex(const std::filesystem::path& mdxPath, std::string detail)
+      : Error(texts::Format(texts::kIndexDamaged, {mdxPath.u8string(), detail}), mdxPath.u8string()),
+        detail_(std::move(detail)) {}
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
 // The record numbers of one tag (name compared without regard to case) in
 // the order of its leaves, read by walking its B-tree with every page number
 // and entry count checked; key order is not checked, since another writer's
@@ -95,7 +109,6 @@ std::vector<MdxTag> ReadMdxTags(const std::filesystem::path& mdxPath);
 // when the tag does not exist or the tree is damaged (a page outside the
 // file, an entry count too large for its block, a block reached twice,
 // leaves at different depths, record number 0).
-std::vector<std::uint32_t> ReadMdxRecordOrder(const std::filesystem::path& mdxPath,
-                                              std::string_view tagName);
+std::vector<std::uint32_t> ReadMdxRecordOrder(const std::filesystem::path& mdxPath, std::string_view tagName);
 
 }  // namespace ludaro::dbf

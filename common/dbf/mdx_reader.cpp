@@ -60,56 +60,50 @@ class MdxReader {
   std::vector<std::uint32_t> RecordOrder(std::string_view tagName) {
     const auto tag =
         std::find_if(tags_.begin(), tags_.end(), [&](const TagInfo& t) { return SameName(t.tag.name, tagName); });
-    if (tag == tags_.end()) Fail("no tiene la etiqueta " + std::string(tagName));
+    if (tag == tags_.end()) Fail(texts::Format(texts::kIndexNoTag, {std::string(tagName)}));
     return Walk(*tag);
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw Error(texts::Format(texts::kIndexDamaged, {path_.u8string(), what}), path_.u8string());
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw DamagedIndex(path_, what); }
 
   std::string Read(std::uint64_t offset, std::size_t size) {
     std::string bytes(size, '\0');
-    if (file_.ReadAt(offset, bytes.data(), size) != size) Fail("el archivo acaba antes que los datos que describe");
+    if (file_.ReadAt(offset, bytes.data(), size) != size) Fail(texts::kIndexEndsEarly);
     return bytes;
   }
 
   // A page where a block of `bytes` can start: past the file header and
   // with the whole block inside the file.
   void CheckPage(std::uint64_t page, std::uint64_t bytes, const std::string& what) const {
-    if (page < kHeaderPages) Fail(what + " está en la página " + std::to_string(page) + ", dentro de la cabecera");
+    if (page < kHeaderPages) Fail(texts::Format(texts::kIndexPageInHeader, {what, std::to_string(page)}));
     if (page * kPageSize + bytes > size_)
-      Fail(what + " está en la página " + std::to_string(page) + ", después del final del archivo (" +
-           std::to_string(size_) + " bytes)");
+      Fail(texts::Format(texts::kIndexPageBeyondFile, {what, std::to_string(page), std::to_string(size_)}));
   }
 
   void ReadHeader() {
     if (size_ < kHeaderSize)
-      Fail("demasiado corto para un índice (" + std::to_string(size_) + " bytes; solo la cabecera tiene " +
-           std::to_string(kHeaderSize) + ")");
+      Fail(texts::Format(texts::kIndexTooShort, {std::to_string(size_), std::to_string(kHeaderSize)}));
     const std::string header = Read(0, kHeaderSize);
 
     const auto version = static_cast<std::uint8_t>(header[kFileVersion]);
     if (version != kVersionDbase4 && version != kVersionDbase7)
-      Fail("no es un índice de dBase IV ni de dBase 7 (versión " + Hex(version) + ")");
+      Fail(texts::Format(texts::kIndexUnknownVersion, {Hex(version)}));
     const TagSlotLayout& layout = version == kVersionDbase7 ? kSlotDbase7 : kSlotDbase4;
 
     const std::uint32_t pagesPerBlock = GetU16(header, kFilePagesPerBlock);
     if (pagesPerBlock < 1 || pagesPerBlock > kMaxPagesPerBlock)
-      Fail("bloques de " + std::to_string(pagesPerBlock) + " páginas, un tamaño que no se admite");
+      Fail(texts::Format(texts::kIndexBlockSize, {std::to_string(pagesPerBlock)}));
     blockSize_ = pagesPerBlock * kPageSize;
 
     // The dBase IV fields of a slot must fit; dBase 7 slots written 32 bytes
     // apart (as some programs do) lose only what this reader does not use.
     const std::size_t slotSize = static_cast<std::uint8_t>(header[kFileTagSlotSize]);
-    if (slotSize <= kSlotDbase4.keyType)
-      Fail("la lista de etiquetas tiene entradas de " + std::to_string(slotSize) + " bytes, demasiado cortas");
+    if (slotSize <= kSlotDbase4.keyType) Fail(texts::Format(texts::kIndexSlotsTooShort, {std::to_string(slotSize)}));
     const std::size_t tagCount = GetU16(header, kFileTagsInUse);
     const std::size_t capacity = (kHeaderSize - kTagTableStart) / slotSize - 1;
     if (tagCount > capacity)
-      Fail("la cabecera cuenta " + std::to_string(tagCount) + " etiquetas y en su lista caben como mucho " +
-           std::to_string(capacity));
+      Fail(texts::Format(texts::kIndexTooManyTags, {std::to_string(tagCount), std::to_string(capacity)}));
 
     const std::size_t nameSize = std::min(layout.nameSize, slotSize - kSlotName);
     for (std::size_t i = 0; i < tagCount; ++i) {
@@ -119,9 +113,9 @@ class MdxReader {
   }
 
   TagInfo ReadTag(std::size_t index, std::uint32_t headerPage, std::string name) {
-    if (name.empty()) Fail("la etiqueta " + std::to_string(index + 1) + " no tiene nombre");
-    const std::string where = "etiqueta " + name + ": ";
-    CheckPage(headerPage, kTagHeaderBytesRead, where + "su cabecera");
+    if (name.empty()) Fail(texts::Format(texts::kIndexTagUnnamed, {std::to_string(index + 1)}));
+    const auto where = [&name](const std::string& what) { return texts::Format(texts::kIndexOfTag, {name, what}); };
+    CheckPage(headerPage, kTagHeaderBytesRead, where(texts::kIndexTagHeader));
     const std::string header = Read(headerPage * kPageSize, kTagHeaderBytesRead);
 
     TagInfo info;
@@ -137,21 +131,24 @@ class MdxReader {
     info.entrySize = GetU16(header, kTagEntrySize);
     info.keysPerBlock = GetU16(header, kTagKeysPerPage);
     if (info.tag.keyLength < 1 || info.entrySize < kEntryPointerSize + static_cast<std::size_t>(info.tag.keyLength))
-      Fail(where + "claves de " + std::to_string(info.tag.keyLength) + " bytes no caben en entradas de " +
-           std::to_string(info.entrySize) + " bytes");
+      Fail(where(texts::Format(texts::kIndexKeysTooLong,
+                               {std::to_string(info.tag.keyLength), std::to_string(info.entrySize)})));
     if (info.keysPerBlock < 1 || kBlockEntries + info.keysPerBlock * info.entrySize > blockSize_)
-      Fail(where + std::to_string(info.keysPerBlock) + " entradas de " + std::to_string(info.entrySize) +
-           " bytes no caben en un bloque de " + std::to_string(blockSize_) + " bytes");
+      Fail(where(texts::Format(
+          texts::kIndexEntriesTooMany,
+          {std::to_string(info.keysPerBlock), std::to_string(info.entrySize), std::to_string(blockSize_)})));
 
     info.rootPage = GetU32(header, kTagRootPage);
-    CheckPage(info.rootPage, blockSize_, where + "su raíz");
+    CheckPage(info.rootPage, blockSize_, where(texts::kIndexTagRoot));
     return info;
   }
 
   // Depth first, left to right, with an explicit stack: a hostile file may
   // be a long chain of blocks, which must not become deep recursion.
   std::vector<std::uint32_t> Walk(const TagInfo& tag) {
-    const std::string where = "etiqueta " + tag.tag.name + ": ";
+    const auto where = [&tag](const std::string& what) {
+      return texts::Format(texts::kIndexOfTag, {tag.tag.name, what});
+    };
     struct Visit {
       std::vector<std::uint32_t> children;
       std::size_t next = 0;
@@ -164,9 +161,8 @@ class MdxReader {
 
     std::uint32_t page = tag.rootPage;
     for (;;) {
-      CheckPage(page, blockSize_, where + "un bloque");
-      if (visited[page])
-        Fail(where + "se llega dos veces a la página " + std::to_string(page) + ": el árbol tiene un ciclo");
+      CheckPage(page, blockSize_, where(texts::kIndexBlock));
+      if (visited[page]) Fail(where(texts::Format(texts::kIndexCycle, {std::to_string(page)})));
       visited[page] = true;
       block = Read(page * kPageSize, static_cast<std::size_t>(blockSize_));  // a few pages at most, checked above
 
@@ -176,19 +172,19 @@ class MdxReader {
                          GetU32(block, static_cast<std::size_t>(pointerSlot)) != 0;
       if (inner) {
         Visit visit;
-        for (std::size_t i = 0; i <= count; ++i) visit.children.push_back(GetU32(block, kBlockEntries + i * tag.entrySize));
+        for (std::size_t i = 0; i <= count; ++i)
+          visit.children.push_back(GetU32(block, kBlockEntries + i * tag.entrySize));
         path.push_back(std::move(visit));
       } else {
         if (count > tag.keysPerBlock)
-          Fail(where + "el bloque de la página " + std::to_string(page) + " cuenta " + std::to_string(count) +
-               " entradas, más de las " + std::to_string(tag.keysPerBlock) + " que caben");
+          Fail(where(texts::Format(texts::kIndexBlockOverfull,
+                                   {std::to_string(page), std::to_string(count), std::to_string(tag.keysPerBlock)})));
         if (leafDepth && *leafDepth != path.size())
-          Fail(where + "la hoja de la página " + std::to_string(page) +
-               " no está a la misma profundidad que las demás");
+          Fail(where(texts::Format(texts::kIndexUnevenLeaf, {std::to_string(page)})));
         leafDepth = path.size();
         for (std::size_t i = 0; i < count; ++i) {
           const std::uint32_t record = GetU32(block, kBlockEntries + i * tag.entrySize);
-          if (record == 0) Fail(where + "la hoja de la página " + std::to_string(page) + " nombra la fila 0");
+          if (record == 0) Fail(where(texts::Format(texts::kIndexRowZero, {std::to_string(page)})));
           records.push_back(record);
         }
       }

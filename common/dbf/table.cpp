@@ -49,8 +49,7 @@ Table::Impl::Impl(std::filesystem::path folder, std::string name) : folder_(std:
 
 std::size_t Table::Impl::FieldOfTag(const MdxTag& tag) const {
   const std::size_t field = FieldOfTagOrNone(tag);
-  if (field == npos)
-    Fail("la etiqueta de índice " + tag.name + " usa la expresión «" + tag.expression + "», que Ludaro no sabe leer");
+  if (field == npos) Fail(texts::Format(texts::kTagExpressionUnknown, {tag.name, tag.expression}));
   return field;
 }
 
@@ -58,18 +57,17 @@ void Table::Impl::SelectIndex() {
   active_.reset();
   if (indexName_.empty()) return;
   if (!indexProblem_.empty())
-    Fail("no se puede leer en el orden del índice " + indexName_ + ": su índice " + mdxPath_.filename().u8string() +
-         " está dañado (" + indexProblem_ + ")");
+    Fail(texts::Format(texts::kIndexOrderDamaged, {indexName_, mdxPath_.filename().u8string(), indexProblem_}));
   const MdxTag* chosen = nullptr;
   for (const auto& tag : mdxTags_)
     if (EqualsIgnoringCase(tag.name, indexName_)) chosen = &tag;
   if (!chosen)
     for (const auto& tag : mdxTags_)
       if (EqualsIgnoringCase(Trim(tag.expression), indexName_)) chosen = &tag;
-  if (!chosen) Fail("no tiene el índice «" + indexName_ + "»");
+  if (!chosen) Fail(texts::Format(texts::kNoSuchIndex, {indexName_}));
   const std::size_t field = FieldOfTag(*chosen);
   if (chosen->descending || chosen->hasFilter || header_.fields[field].type == 'L')
-    Fail("la etiqueta de índice " + chosen->name + " no sirve para leer en orden");
+    Fail(texts::Format(texts::kTagNotForOrder, {chosen->name}));
   active_.emplace(ActiveIndex{field, {}});
   rows_.Scan([this, field](std::uint32_t row, std::string_view bytes) {
     if (bytes[0] != kDeletedFlag) active_->order.Insert(OrderKey(bytes, field), row);
@@ -225,7 +223,7 @@ std::string_view Table::Impl::ReadRow() const {
 }
 
 [[noreturn]] void Table::Impl::FailField(std::size_t field, const std::string& what) const {
-  Fail("campo " + FieldName(field) + ": " + what);
+  Fail(texts::Format(texts::kOfField, {FieldName(field), what}));
 }
 
 std::string Table::Impl::FieldName(std::size_t field) const {
@@ -243,7 +241,7 @@ std::optional<double> Table::Impl::ReadNumber(std::string_view row, std::size_t 
 void Table::Impl::RequireReadableType(std::size_t field) const {
   const char type = header_.fields[field].type;
   if (type != 'C' && type != 'D' && type != 'L' && !IsNumericType(type))
-    FailField(field, std::string("type '") + type + "' cannot be read by this program");
+    FailField(field, texts::Format(texts::kTypeNotRead, {std::string(1, type)}));
 }
 
 FieldValue Table::Impl::Value(std::size_t field) const { return ValueIn(ReadRow(), field); }
@@ -256,8 +254,7 @@ FieldValue Table::Impl::ValueIn(std::string_view row, std::size_t field) const {
   if (descriptor.type == 'L') {
     if (auto flag = DecodeLogical(bytes[0])) return *flag;
     if (IsUnknownLogical(bytes[0])) return std::monostate{};
-    Note("campo " + FieldName(field) +
-         ": valores lógicos distintos de T, F, Y, N y ? se muestran tal como están guardados");
+    Note(texts::Format(texts::kOfField, {FieldName(field), texts::kLogicalShownAsStored}));
     return DecodeText(bytes, codePage_);
   }
   return DecodeText(bytes, codePage_);
@@ -269,7 +266,7 @@ FieldValue Table::Impl::NumberIn(std::string_view row, std::size_t field) const 
   const auto& descriptor = header_.fields[field];
   const std::string_view bytes = FieldBytes(row, field);
   if (IsNullNumber(bytes)) {
-    Note("campo " + FieldName(field) + ": números de asteriscos o «nan» se leen vacíos");
+    Note(texts::Format(texts::kOfField, {FieldName(field), texts::kStarsReadEmpty}));
     return std::monostate{};
   }
   if (descriptor.decimals == 0) {
@@ -314,13 +311,13 @@ std::int64_t Table::Impl::AsInteger(std::size_t field) const {
   if (auto whole = std::get_if<std::int64_t>(&value)) return *whole;
   if (auto number = std::get_if<double>(&value)) {
     if (auto whole = RoundHalfToEven(*number)) return *whole;
-    FailField(field, "value " + ShortestDecimal(*number) + " is out of the integer range");
+    FailField(field, texts::Format(texts::kIntegerOutOfRange, {ShortestDecimal(*number)}));
   }
   if (auto text = std::get_if<std::u16string>(&value)) {
     if (auto whole = ParseWholeNumber(*text)) return *whole;
-    FailField(field, "'" + U16ToUtf8(*text) + "' is not a valid integer value");
+    FailField(field, texts::Format(texts::kNotAnInteger, {U16ToUtf8(*text)}));
   }
-  FailField(field, "a logical value cannot be read as an integer");
+  FailField(field, texts::kLogicalNotNumber);
 }
 
 double Table::Impl::AsFloat(std::size_t field) const {
@@ -330,9 +327,9 @@ double Table::Impl::AsFloat(std::size_t field) const {
   if (auto number = std::get_if<double>(&value)) return *number;
   if (auto text = std::get_if<std::u16string>(&value)) {
     if (auto number = ParseDecimalNumber(*text)) return *number;
-    FailField(field, "'" + U16ToUtf8(*text) + "' is not a valid number");
+    FailField(field, texts::Format(texts::kNotANumber, {U16ToUtf8(*text)}));
   }
-  FailField(field, "a logical value cannot be read as a number");
+  FailField(field, texts::kLogicalNotNumber);
 }
 
 bool Table::Impl::AsBoolean(std::size_t field) const {
@@ -340,7 +337,7 @@ bool Table::Impl::AsBoolean(std::size_t field) const {
   if (std::holds_alternative<std::monostate>(value)) return false;
   if (auto flag = std::get_if<bool>(&value)) return *flag;
   if (header_.fields[field].type == 'L') return false;  // a byte shown as stored is no truth
-  FailField(field, "it is not a logical field");
+  FailField(field, texts::kNotLogicalField);
 }
 
 // Text into a text field straight from the caller's characters, the way
@@ -367,15 +364,15 @@ void Table::Impl::Set(std::size_t field, const FieldValue& value) {
     if (auto text = std::get_if<std::u16string>(&value)) {
       if (!text->empty()) {
         number = ParseDecimalNumber(*text);
-        if (!number) FailField(field, "'" + U16ToUtf8(*text) + "' is not a valid number");
+        if (!number) FailField(field, texts::Format(texts::kNotANumber, {U16ToUtf8(*text)}));
       }
     }
-    if (std::holds_alternative<bool>(value)) FailField(field, "a logical value cannot be stored in a number field");
+    if (std::holds_alternative<bool>(value)) FailField(field, texts::kLogicalNotNumber);
     if (!number) {
       bytes.assign(static_cast<std::size_t>(descriptor.width), ' ');
     } else {
       auto encoded = EncodeNumber(*number, descriptor.width, descriptor.decimals);
-      if (!encoded) FailField(field, "value " + ShortestDecimal(*number) + " does not fit in the field");
+      if (!encoded) FailField(field, texts::Format(texts::kNumberDoesNotFit, {ShortestDecimal(*number)}));
       bytes = std::move(*encoded);
     }
   } else if (descriptor.type == 'L') {
@@ -388,13 +385,13 @@ void Table::Impl::Set(std::size_t field, const FieldValue& value) {
       else if (upper == "F" || upper == "FALSE")
         flag = false;
       else if (!upper.empty())
-        FailField(field, "'" + U16ToUtf8(*text) + "' is not a valid logical value");
+        FailField(field, texts::Format(texts::kNotALogical, {U16ToUtf8(*text)}));
     }
     if (std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value))
-      FailField(field, "a number cannot be stored in a logical field");
+      FailField(field, texts::kNumberInLogical);
     bytes = flag ? (*flag ? "T" : "F") : " ";
   } else {
-    FailField(field, std::string("type '") + descriptor.type + "' cannot be written by this program");
+    FailField(field, texts::Format(texts::kTypeNotWritten, {std::string(1, descriptor.type)}));
   }
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(descriptor.offset));
 }
@@ -478,7 +475,8 @@ FieldIndex Table::Field(std::string_view name) const {
 
 FieldIndex Table::FieldAt(std::size_t position) const {
   impl_->RequireOpen();
-  if (position >= impl_->header_.fields.size()) impl_->Fail("no tiene campo número " + std::to_string(position + 1));
+  if (position >= impl_->header_.fields.size())
+    impl_->Fail(texts::Format(texts::kNoFieldNumber, {std::to_string(position + 1)}));
   return FieldIndex(static_cast<std::uint32_t>(position), impl_->opening_);
 }
 

@@ -18,15 +18,12 @@ using namespace table_internal;
 
 void Table::Impl::RequireWritable() const {
   RequireOpen();
-  if (readOnly_) Fail("el archivo de la tabla es de solo lectura");
-  if (header_.countedRecords)
-    Fail("no se puede modificar: el archivo guarda menos filas de las que cuenta su cabecera");
+  if (readOnly_) Fail(texts::kReadOnlyTable);
+  if (header_.countedRecords) Fail(texts::kCutShortNotChanged);
   if (!indexProblem_.empty())
-    Fail("no se puede modificar: su índice " + mdxPath_.filename().u8string() + " está dañado (" + indexProblem_ + ")");
+    Fail(texts::Format(texts::kDamagedIndexNotChanged, {mdxPath_.filename().u8string(), indexProblem_}));
   for (const auto& tag : mdxTags_)
-    if (!Maintainable(tag))
-      Fail("no se puede cambiar: su etiqueta de índice " + tag.name + " («" + tag.expression +
-           "») es de una clase que Ludaro no sabe mantener");
+    if (!Maintainable(tag)) Fail(texts::Format(texts::kTagNotMaintained, {tag.name, tag.expression}));
 }
 
 void Table::Impl::Append() {
@@ -70,7 +67,7 @@ void Table::Impl::Post() {
 }
 
 void Table::Impl::PostNewRow() {
-  if (header_.recordCount == 0xFFFFFFFFu) Fail("the table cannot hold more rows");
+  if (header_.recordCount == 0xFFFFFFFFu) Fail(texts::kTableFull);
   const std::uint32_t row = header_.recordCount;
   if (!rowsChanged_) StampToday(header_);
   if (heldExclusively_) {
@@ -149,9 +146,9 @@ void Table::Impl::FlushAppended() {
       WriteRowsAndCount(appended_.substr(done, header_.recordLength) + static_cast<char>(kEndOfFileMarker), 1);
   } catch (const Error& error) {
     appended_.erase(0, done);
-    Fail("row " + std::to_string(flushedCount_ + 1) + " and the " +
-         std::to_string(appended_.size() / header_.recordLength - 1) +
-         " rows after it could not be written: " + error.what());
+    Fail(texts::Format(texts::kRowsNotWritten,
+                       {std::to_string(flushedCount_ + 1), std::to_string(appended_.size() / header_.recordLength - 1),
+                        error.what()}));
   }
   appended_.clear();
 }

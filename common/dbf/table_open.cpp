@@ -196,14 +196,14 @@ void Table::Impl::Load() {
   start.resize(file_->ReadAt(0, start.data(), start.size()));
   header_ = ParseDbfHeader(start, size, dbfPath_.string(), cutShortRows_);
   if (header_.countedRecords)
-    Note("su cabecera cuenta " + std::to_string(*header_.countedRecords) + " filas, pero el fichero solo guarda " +
-         std::to_string(header_.recordCount) + " enteras: se leen esas");
+    Note(texts::Format(texts::kReadAllRows,
+                       {std::to_string(*header_.countedRecords), std::to_string(header_.recordCount)}));
 
   rows_.Reset(header_.recordLength, [this](std::uint32_t first, std::size_t count, char* into) {
     const std::size_t bytes = count * header_.recordLength;
     if (file_->ReadAt(header_.headerLength + static_cast<std::uint64_t>(first) * header_.recordLength, into, bytes) !=
         bytes)
-      throw Error(texts::Format(texts::kTableDamaged, {DisplayName(), "las filas están cortadas"}), DisplayName());
+      throw Error(texts::Format(texts::kTableDamaged, {DisplayName(), texts::kRowsCut}), DisplayName());
   });
   rows_.Defer(header_.recordCount);
   flushedCount_ = header_.recordCount;
@@ -225,14 +225,17 @@ void Table::Impl::ReadIndexTags() {
   // A new table's index exists only beside it so far.
   const auto tagSource = replacement_ && !replacement_->tableExisted ? replacement_->mdx : mdxPath_;
   if (!platform::FileExists(tagSource)) {
-    Note("su índice " + mdxPath_.filename().u8string() + " no existe: se lee sin índice");
+    Note(texts::Format(texts::kNoIndexFile, {mdxPath_.filename().u8string()}));
     return;
   }
   try {
     mdxTags_ = ReadMdxTags(tagSource);
   } catch (const Error& error) {
-    indexProblem_ = error.what();
-    Note("su índice " + mdxPath_.filename().u8string() + " está dañado y no se usa (" + indexProblem_ + ")");
+    // Only the index's own fault, without its file and remedy, which the
+    // messages around it already give.
+    const auto* damage = dynamic_cast<const DamagedIndex*>(&error);
+    indexProblem_ = damage ? damage->detail() : error.what();
+    Note(texts::Format(texts::kIndexNotUsed, {mdxPath_.filename().u8string(), indexProblem_}));
   }
 }
 
@@ -245,13 +248,11 @@ unsigned Table::Impl::CodePageOfTable() {
   if (!codePage) codePage = CodePageOfCpgFile();
   if (!codePage) {
     if (header_.languageDriver == 0) return platform::AnsiCodePage();
-    Note("el byte de idioma " + DriverByteText(header_.languageDriver) +
-         " no indica una página de códigos conocida: el texto se lee como Windows-1252");
+    Note(texts::Format(texts::kUnknownDriver, {DriverByteText(header_.languageDriver)}));
     return 1252;
   }
   if (!TextCodePageSupported(*codePage)) {
-    Note("su texto está en la página de códigos " + std::to_string(*codePage) +
-         ", que este programa no convierte: se lee como Windows-1252");
+    Note(texts::Format(texts::kCodePageNotConverted, {std::to_string(*codePage)}));
     return 1252;
   }
   return *codePage;

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "common/platform/platform.h"
+#include "common/texts.h"
 
 // The parts of the file layer that do not depend on the system: moving a
 // handle, closing it when it goes, and the hook tests use to inject faults.
@@ -48,5 +49,19 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() { Close(); }
+
+const char* ReasonOfKind(OpenFailure::Kind kind) {
+  switch (kind) {
+    case OpenFailure::Kind::InUse:
+      return texts::kInUse;
+    case OpenFailure::Kind::NotFound:
+      return texts::kNotFound;
+    case OpenFailure::Kind::AccessDenied:
+      return texts::kDenied;
+    case OpenFailure::Kind::Other:
+      break;
+  }
+  return nullptr;
+}
 
 }  // namespace ludaro::platform

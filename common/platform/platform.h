@@ -63,6 +63,10 @@ struct OpenFailure {
   int systemCode;
 };
 
+// The user's words for a failure of a known kind; nullptr for Kind::Other,
+// which each system words itself.
+const char* ReasonOfKind(OpenFailure::Kind kind);
+
 class OpenError : public Error {
  public:
   OpenError(const std::string& message, std::string file, OpenFailure failure)
@@ -140,8 +144,8 @@ std::filesystem::path HtempFolder(const std::optional<std::filesystem::path>& ov
 // Writes `value` as a decimal integer under [section] key=... of an INI file,
 // creating file, section or key where missing and keeping every other line as
 // it was. Throws Error("Unable to write to <path>") when the file cannot be written.
-void WriteIniInteger(const std::filesystem::path& iniFile, std::u16string_view section,
-                     std::u16string_view key, int value);
+void WriteIniInteger(const std::filesystem::path& iniFile, std::u16string_view section, std::u16string_view key,
+                     int value);
 
 // ---------------------------------------------------------- fault injection
 

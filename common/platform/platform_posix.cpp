@@ -46,16 +46,7 @@ OpenFailure::Kind KindOfErrno(int code) {
 
 // What went wrong, in the user's words rather than the C library's English.
 std::string Reason(int code) {
-  switch (KindOfErrno(code)) {
-    case OpenFailure::Kind::InUse:
-      return texts::kInUse;
-    case OpenFailure::Kind::NotFound:
-      return texts::kNotFound;
-    case OpenFailure::Kind::AccessDenied:
-      return texts::kDenied;
-    case OpenFailure::Kind::Other:
-      break;
-  }
+  if (const char* known = ReasonOfKind(KindOfErrno(code))) return known;
   if (code == ENOSPC) return texts::kDiskFull;
   return texts::Format(texts::kSystemError, {std::to_string(code)});
 }
@@ -73,8 +64,7 @@ std::string Reason(int code) {
 off_t CheckedOffset(std::uint64_t offset, std::size_t size, const std::filesystem::path& path) {
   constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
   if (offset > kLargest || size > kLargest - offset)
-    throw Error("Offset " + std::to_string(offset) + " is beyond what " + path.string() + " can hold",
-                path.string());
+    throw Error("Offset " + std::to_string(offset) + " is beyond what " + path.string() + " can hold", path.string());
   return static_cast<off_t>(offset);
 }
 
@@ -282,8 +272,8 @@ std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(static_cast<int>(handle_), bytes + done, size - done,
-                                static_cast<off_t>(offset + done));
+    const ssize_t got =
+        ::pread(static_cast<int>(handle_), bytes + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowIoError(texts::kReadFailed, path_, errno);
@@ -300,8 +290,8 @@ void File::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::pwrite(static_cast<int>(handle_), bytes + done, size - done,
-                                 static_cast<off_t>(offset + done));
+    const ssize_t put =
+        ::pwrite(static_cast<int>(handle_), bytes + done, size - done, static_cast<off_t>(offset + done));
     if (put < 0) {
       if (errno == EINTR) continue;
       ThrowIoError(texts::kWriteFailed, path_, errno);
@@ -382,7 +372,7 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 std::filesystem::path CurrentDirectory() {
   std::error_code error;
   auto folder = std::filesystem::current_path(error);
-  if (error) throw Error("Cannot read the current folder: " + error.message());
+  if (error) throw Error(texts::Format(texts::kCurrentFolderUnknown, {error.message()}));
   return folder;
 }
 
@@ -393,7 +383,7 @@ void SetCurrentDirectory(const std::filesystem::path& path) {
 std::filesystem::path ProgramFolder() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw Error("Cannot find the program's own folder: " + error.message());
+  if (error) throw Error(texts::Format(texts::kProgramFolderUnknown, {error.message()}));
   return program.parent_path();
 }
 

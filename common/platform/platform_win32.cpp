@@ -7,36 +7,14 @@
 #include <utility>
 
 #include "common/platform/platform.h"
+#include "common/platform/win32_text.h"
 #include "common/texts.h"
 
 namespace ludaro::platform {
 namespace {
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
 // Paths in messages are UTF-8 whatever the ANSI code page, so no name is lost.
 std::string Display(const std::filesystem::path& path) { return path.u8string(); }
-
-std::string Utf8(const wchar_t* text, int length) {
-  if (length == 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
-std::string SystemMessage(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = length > 0 ? Utf8(text, static_cast<int>(length)) : std::string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                              message.back() == '.'))
-    message.pop_back();
-  return message.empty() ? texts::Format(texts::kSystemError, {std::to_string(code)}) : message;
-}
 
 [[noreturn]] void ThrowUnsupported(unsigned codePage) {
   throw Error("Code page " + std::to_string(codePage) + " is not supported on this system");
@@ -63,16 +41,7 @@ OpenFailure::Kind KindOfError(DWORD code) {
 // What went wrong in the user's words; another failure in Windows' own,
 // which are in the language of the user's Windows.
 std::string Reason(DWORD code) {
-  switch (KindOfError(code)) {
-    case OpenFailure::Kind::InUse:
-      return texts::kInUse;
-    case OpenFailure::Kind::NotFound:
-      return texts::kNotFound;
-    case OpenFailure::Kind::AccessDenied:
-      return texts::kDenied;
-    case OpenFailure::Kind::Other:
-      break;
-  }
+  if (const char* known = ReasonOfKind(KindOfError(code))) return known;
   if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return texts::kDiskFull;
   return SystemMessage(code);
 }
@@ -92,8 +61,7 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 void CheckRange(std::uint64_t offset, std::size_t size, const std::filesystem::path& path) {
   constexpr std::uint64_t kLargest = static_cast<std::uint64_t>(LLONG_MAX);
   if (offset > kLargest || size > kLargest - offset)
-    throw Error("Offset " + std::to_string(offset) + " is beyond what " + Display(path) + " can hold",
-                Display(path));
+    throw Error("Offset " + std::to_string(offset) + " is beyond what " + Display(path) + " can hold", Display(path));
 }
 
 OVERLAPPED At(std::uint64_t offset) {
@@ -124,6 +92,19 @@ std::wstring GrowingBuffer(Call call) {
 }
 
 }  // namespace
+
+std::string SystemMessage(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 ? Utf8(std::wstring_view(text, length)) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  return message.empty() ? texts::Format(texts::kSystemError, {std::to_string(code)}) : message;
+}
 
 // ---------------------------------------------------------------- code pages
 
@@ -170,8 +151,7 @@ std::string ToCodePage(std::u16string_view text, unsigned codePage) {
   std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
   if (size <= 0 ||
       WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(), size, replacement, nullptr) != size)
-    throw Error("Cannot convert text to code page " + std::to_string(codePage) + ": " +
-                SystemMessage(GetLastError()));
+    throw Error("Cannot convert text to code page " + std::to_string(codePage) + ": " + SystemMessage(GetLastError()));
   return bytes;
 }
 
@@ -191,7 +171,7 @@ std::u16string FromCodePage(std::string_view bytes, unsigned codePage) {
   if (size <= 0 || MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size) != size)
     throw Error("Cannot convert text from code page " + std::to_string(codePage) + ": " +
                 SystemMessage(GetLastError()));
-  return std::u16string(wide.begin(), wide.end());
+  return U16(wide);
 }
 
 // --------------------------------------------------------------------- files
@@ -331,7 +311,7 @@ void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 std::filesystem::path CurrentDirectory() {
   const std::wstring folder =
       GrowingBuffer([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
-  if (folder.empty()) throw Error("Cannot read the current folder: " + SystemMessage(GetLastError()));
+  if (folder.empty()) throw Error(texts::Format(texts::kCurrentFolderUnknown, {SystemMessage(GetLastError())}));
   return folder;
 }
 
@@ -342,19 +322,19 @@ void SetCurrentDirectory(const std::filesystem::path& path) {
 std::filesystem::path ProgramFolder() {
   const std::wstring program =
       GrowingBuffer([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
-  if (program.empty()) throw Error("Cannot find the program's own folder: " + SystemMessage(GetLastError()));
+  if (program.empty()) throw Error(texts::Format(texts::kProgramFolderUnknown, {SystemMessage(GetLastError())}));
   return std::filesystem::path(program).parent_path();
 }
 
 std::filesystem::path HtempFolder(const std::optional<std::filesystem::path>& override) {
   if (override && !override->empty()) return *override;
-  const std::wstring fromEnvironment = GrowingBuffer(
-      [](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"LUDARO_HTEMP", buffer, size); });
+  const std::wstring fromEnvironment =
+      GrowingBuffer([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"LUDARO_HTEMP", buffer, size); });
   if (!fromEnvironment.empty()) return fromEnvironment;
   // A path without a drive: HTEMP at the root of the current folder's drive.
-  const std::wstring htemp = GrowingBuffer(
-      [](wchar_t* buffer, DWORD size) { return GetFullPathNameW(L"\\HTEMP", size, buffer, nullptr); });
-  if (htemp.empty()) throw Error("Cannot find the HTEMP folder: " + SystemMessage(GetLastError()));
+  const std::wstring htemp =
+      GrowingBuffer([](wchar_t* buffer, DWORD size) { return GetFullPathNameW(L"\\HTEMP", size, buffer, nullptr); });
+  if (htemp.empty()) throw Error(texts::Format(texts::kHtempUnknown, {SystemMessage(GetLastError())}));
   return htemp;
 }
 
