@@ -68,11 +68,11 @@ OrigenPlantilla PrepararPlantilla(const std::filesystem::path& htemp, dbf::Table
     dbf::DeleteTable(htemp, kPlantillaTable);
   }
 
-  dbf::Table plantilla(htemp, kPlantillaTable);
-  plantilla.Create(PlantillaTableDef());
-  plantilla.Open();
-  const PlantillaFields fields(plantilla);
+  // The hours are read whole before the template exists: a DIASHORAST that
+  // fails halfway must not leave a partial template, which the next export
+  // would keep as the school's.
   OrigenPlantilla origen = OrigenPlantilla::PorDefecto;
+  std::vector<HoraPlantilla> hours;
   if (ExistingFile(htemp, "DIASHORAST")) {
     if (!diasHoras.Active()) diasHoras.Open();
     RequireDiasHorasLayout(diasHoras);
@@ -82,13 +82,18 @@ OrigenPlantilla PrepararPlantilla(const std::filesystem::path& htemp, dbf::Table
     const dbf::FieldIndex hasta = diasHoras.Field("HORAHASTA");
     for (diasHoras.First(); !diasHoras.Eof(); diasHoras.Next()) {
       if (diasHoras.AsString(dia) != u"1") continue;
-      AppendHour(plantilla, fields, {diasHoras.AsInteger(hora), diasHoras.AsString(desde), diasHoras.AsString(hasta)},
-                 log);
+      hours.push_back({diasHoras.AsInteger(hora), diasHoras.AsString(desde), diasHoras.AsString(hasta)});
     }
     origen = OrigenPlantilla::DiasHoras;
   } else {
-    for (const auto& hour : HorasPorDefecto()) AppendHour(plantilla, fields, hour, log);
+    hours = HorasPorDefecto();
   }
+
+  dbf::Table plantilla(htemp, kPlantillaTable);
+  plantilla.Create(PlantillaTableDef());
+  plantilla.Open();
+  const PlantillaFields fields(plantilla);
+  for (const auto& hour : hours) AppendHour(plantilla, fields, hour, log);
   plantilla.Close();
   return origen;
 }

@@ -360,7 +360,9 @@ TEST(HourTemplate, IsKeptOrBuilt) {
   }
 }
 
-TEST(HourTemplate, RefusesDiasHorasItCannotRead) {
+// A DIASHORAST that fails halfway leaves no template behind: the next export
+// would keep a partial one as the school's.
+TEST(HourTemplate, RefusesDiasHorasItCannotReadAndMakesNoTemplate) {
   const struct {
     const char* name;
     std::function<void(const fs::path&)> setUp;
@@ -369,6 +371,11 @@ TEST(HourTemplate, RefusesDiasHorasItCannotRead) {
       {"an hour that is not a whole number",
        [](const fs::path& htemp) {
          test::WriteDiasHoras(htemp, {{u"1", u"1b", u"08:00", u"09:00"}});
+       },
+       "HORA"},
+      {"a bad hour after good ones",
+       [](const fs::path& htemp) {
+         test::WriteDiasHoras(htemp, {{u"1", u"1", u"08:00", u"09:00"}, {u"1", u"2b", u"09:00", u"10:00"}});
        },
        "HORA"},
       {"a field missing",
@@ -387,6 +394,8 @@ TEST(HourTemplate, RefusesDiasHorasItCannotRead) {
     Exportacion exportacion(run.state, run.dialog, run.htemp);
     EXPECT_NE(test::MessageOf([&] { exportacion.Iniciar(run.xade); }).find(c.fragment), std::string::npos);
     EXPECT_EQ(exportacion.phase(), Exportacion::Phase::NotStarted);
+    EXPECT_FALSE(fs::exists(run.htemp / "PLANTILLA.DBF"));
+    EXPECT_FALSE(fs::exists(run.htemp / "PLANTILLA.MDX"));
   }
 }
 
