@@ -384,8 +384,8 @@ TEST(ReportFileTest, TheRendererFollowsTheExtension) {
   const struct {
     const char* name;
     bool html;
-  } cases[] = {{"r.html", true}, {"r.HTM", true}, {"r.Html", true}, {"r.md", false}, {"r", false},
-               {"r.html.md", false}, {"html", false}};
+  } cases[] = {{"r.html", true}, {"r.HTM", true},      {"r.Html", true}, {"r.md", false},
+               {"r", false},     {"r.html.md", false}, {"html", false}};
   for (const auto& c : cases) EXPECT_EQ(IsHtmlFile(c.name), c.html) << c.name;
 }
 
@@ -408,18 +408,25 @@ TEST(ExportReportTest, TellsTheRowsOfSolucLeftOutAndTheLinesWritten) {
       {"export", "--xade", xade.string(), "--htemp", htemp.string(), "--report", (root / "r.md").string()}, out, err);
   EXPECT_EQ(status, kExitOk) << err.str();
   const std::string markdown = test::ReadBytes(root / "r.md");
-  ExpectLines(markdown, {
-                            "- Plantilla horaria: conservada como estaba",
-                            "| HORARIOXADECSV.DBF | 2 |",
-                            "| HORARIO.CSV | 2 líneas |",
-                            "### Filas del horario del día 0, que Horalia no colocó: 1",
-                            "- SOLUC.DBF:2: materia MAT",
-                            "### Filas del horario cuyo profesor no está en PROFT.DBF: 1",
-                            "- SOLUC.DBF:3: profesor P09",
-                            "### Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo: 1",
-                            "- SOLUC.DBF:4: materia XXX, curso 2301",
-                            "- Estado de salida: 0",
-                        });
+  ExpectLines(markdown,
+              {
+                  "- Plantilla horaria: conservada como estaba",
+                  "| HORARIOXADECSV.DBF | 2 |",
+                  "| HORARIO.CSV | 2 líneas |",
+                  "### Filas del horario del día 0, que Horalia no colocó: 1",
+                  "### Filas del horario cuyo profesor no está en PROFT.DBF: 1",
+                  "### Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo: 1",
+                  "- [Se detallan por grupo y materia en «Comprobaciones del horario».](#horario-comprobaciones)",
+                  "#### Sesiones que Horalia no colocó (día 0), por grupo y materia: 1",
+                  "- 1ESO-A: materia MAT, sesiones: 1, filas: 1",
+                  "#### Filas sin línea porque su profesor no está en PROFT.DBF: 1",
+                  "- 1ESO-A: profesor P09, materia MAT, sesiones: 1, filas: 1",
+                  "#### Filas sin línea porque su materia no está en ASIGNOMT2.DBF para el curso del grupo: 1",
+                  "- 1ESO-A: profesor P01, materia XXX, sesiones: 1, filas: 1",
+                  "- Estado de salida: 0",
+              });
+  // Counted by group and subject, no longer listed by record.
+  EXPECT_EQ(markdown.find("SOLUC.DBF:2"), std::string::npos) << markdown;
   EXPECT_EQ(markdown.find("PLANTILLA.DBF"), std::string::npos) << markdown;
 }
 
@@ -454,8 +461,12 @@ TEST(ExportReportTest, WarnsOfTemplateHoursOutOfOrderAndSessionsAtHoursItLacks) 
     std::vector<std::string> lines;
   } cases[] = {
       {"an hour starting before the last one ends, and one before it starts",
-       {{1, u"08:00", u"08:55"}, {2, u"08:55", u"09:50"}, {3, u"09:30", u"10:45"}, {4, u"11:05", u"12:00"},
-        {5, u"10:00", u"10:55"}, {6, u"", u""}},
+       {{1, u"08:00", u"08:55"},
+        {2, u"08:55", u"09:50"},
+        {3, u"09:30", u"10:45"},
+        {4, u"11:05", u"12:00"},
+        {5, u"10:00", u"10:55"},
+        {6, u"", u""}},
        {{u"MAT", u"P01", u"1A", u"A12", 1, 2, 1}},
        kExitOk,
        {"### Horas de la plantilla que se solapan o van hacia atrás: 2",
