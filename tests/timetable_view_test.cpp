@@ -99,6 +99,28 @@ TEST(TimetableChecksTest, TellsAClashOnlyWhereOneClassCannotBe) {
   }
 }
 
+// A synthetic school of a hundred thousand groups must not print a hundred
+// thousand pages: lists and grids stop, the counts do not.
+TEST(TimetableChecksTest, LongListsAndGridsStopButEveryClashIsCounted) {
+  std::vector<Line> lines;
+  for (int i = 0; i < 201; ++i) {
+    const std::u16string start = {char16_t(u'0' + i / 60 / 10), char16_t(u'0' + i / 60 % 10), u':',
+                                  char16_t(u'0' + i % 60 / 10), char16_t(u'0' + i % 60 % 10)};
+    lines.push_back({1, start, u"G1", u"", u"M1", u"T1", u"A1"});
+    lines.push_back({1, start, u"G2", u"", u"M1", u"T1", u"A2"});
+  }
+  for (int i = 0; i < 401; ++i)
+    lines.push_back({2, u"08:00",
+                     u"H" + std::u16string(1, char16_t(u'0' + i / 100)) +
+                         std::u16string(1, char16_t(u'0' + i / 10 % 10)) + std::u16string(1, char16_t(u'0' + i % 10)),
+                     u"", u"M1", u"T" + std::u16string(1, char16_t(u'A' + i % 20)), u""});
+  const std::string report = ExportReport(lines);
+  for (const char* line : {"#### Profesores en dos clases a la misma hora: 201", "- … y 1 más",
+                           "Se muestran las primeras 400 hojas de 403, por orden alfabético."})
+    EXPECT_TRUE(HasLine(report, line)) << "missing: " << line;
+  EXPECT_EQ(report.find("**Grupo H400**"), std::string::npos);
+}
+
 TEST(TimetableGridTest, DaysHoursAndTotalsFollowTheLinesWritten) {
   const std::string report = ExportReport({
       {1, u"08:00", u"G1", u"", u"M1", u"T1", u"A1"},
@@ -129,9 +151,28 @@ TEST(TimetableGridTest, DaysHoursAndTotalsFollowTheLinesWritten) {
   EXPECT_EQ(report.find("**Aula **"), std::string::npos) << "a line without a room has no room's grid";
 }
 
+TEST(TimetableGridTest, TheHtmlPageGivesEachGridAPageACaptionAndHeadedCells) {
+  RunReport report(ReportedDirection::Export, 0);
+  report.TimetableHours({u"08:00"});
+  report.TimetableLineWritten({1, u"08:00", u"G<1>", u"", u"M1", u"T1", u"A1"});
+  const std::string page = report.Html();
+  for (const char* markup : {
+           "@page horario { size: A4 landscape;",
+           "<section class=\"rejilla\" id=\"horario-grupo-1\">",
+           "<caption>Grupo G&lt;1&gt;</caption>",
+           "<th scope=\"col\">Hora</th><th scope=\"col\">Luns</th>",
+           "<tr><th scope=\"row\">08:00</th><td><div class=\"clase c0\"><b>M1</b> T1 · A1</div></td>",
+           "<a href=\"#horario-grupo-1\">Grupo G&lt;1&gt;</a>",
+           "Materias: <div class=\"clase c0\"><b>M1</b> 1 h</div>",
+       })
+    EXPECT_NE(page.find(markup), std::string::npos) << "missing: " << markup << "\n" << page;
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
 TEST(TimetableGridTest, TheImportReportHasNoTimetable) {
   RunReport report(ReportedDirection::Import, 0);
   EXPECT_EQ(report.Markdown().find("Horario que recibe XADE"), std::string::npos);
+  EXPECT_EQ(report.Html().find("@page horario"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ namespace {
 // The colours the report's style sheet gives the classes c0 to c11.
 constexpr std::size_t kPaletteSize = 12;
 
+// A school has a few hundred groups, teachers and rooms at most; past these
+// a list or a pile of printed pages says no more than its count, and would
+// cost more than the export itself.
+constexpr std::size_t kListedPerCheck = 200;
+constexpr std::size_t kGridsPerView = 400;
+
 constexpr std::array<const char*, 8> kDayNames = {"",      "Luns",   "Martes", "Mércores",
                                                   "Xoves", "Venres", "Sábado", "Domingo"};
 
@@ -69,13 +75,23 @@ struct TimetableView::Layout {
 };
 
 std::uint32_t TimetableView::Names::Id(std::u16string_view text) {
-  if (hasLast && text == last) return lastId;
-  last.assign(text.begin(), text.end());
-  hasLast = true;
-  const auto [at, added] = ids.emplace(last, static_cast<std::uint32_t>(names.size()));
-  if (added) names.push_back(U16ToUtf8(text));
-  lastId = at->second;
-  return lastId;
+  // Kept at most half full, so a probe ends soon at a free slot.
+  if (2 * (texts.size() + 1) > slots.size()) {
+    slots.assign(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    for (std::uint32_t id = 0; id < texts.size(); ++id) {
+      std::size_t at = std::hash<std::u16string_view>()(texts[id]) & (slots.size() - 1);
+      while (slots[at] != 0) at = (at + 1) & (slots.size() - 1);
+      slots[at] = id + 1;
+    }
+  }
+  std::size_t at = std::hash<std::u16string_view>()(text) & (slots.size() - 1);
+  for (; slots[at] != 0; at = (at + 1) & (slots.size() - 1))
+    if (texts[slots[at] - 1] == text) return slots[at] - 1;
+  const auto id = static_cast<std::uint32_t>(texts.size());
+  slots[at] = id + 1;
+  texts.emplace_back(text);
+  names.push_back(U16ToUtf8(text));
+  return id;
 }
 
 void TimetableView::Hours(const std::vector<std::u16string>& starts) {
@@ -194,6 +210,10 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
   });
   const auto listClash = [&](ReportSection& into, const std::string& when, const std::string& who,
                              const std::vector<std::uint32_t>& at) {
+    if (into.items.size() >= kListedPerCheck) {
+      ++into.more;
+      return;
+    }
     std::vector<std::string> parts;
     for (const std::uint32_t i : at) parts.push_back(EntryText(lines_[i]));
     into.items.push_back({when, who, Joined(parts, "; "), "", {}});
@@ -217,6 +237,7 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
 
   std::vector<std::uint32_t> hour;
   std::vector<std::uint32_t> run;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> wholeGroups;  // (group, line)
   for (std::size_t from = 0; from < order.size();) {
     const Entry& first = lines_[order[from]];
     std::size_t to = from;
@@ -226,7 +247,12 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
     from = to;
     const std::string day = first.day == 0 ? texts::kGridNoDay : kDayNames[first.day];
     if (first.day == 0 || layout.rowOfStart[first.start] < 0) {
-      for (const std::uint32_t i : hour) withoutStart.items.push_back({day, "", EntryText(lines_[i]), "", {}});
+      for (const std::uint32_t i : hour) {
+        if (withoutStart.items.size() < kListedPerCheck)
+          withoutStart.items.push_back({day, "", EntryText(lines_[i]), "", {}});
+        else
+          ++withoutStart.more;
+      }
       continue;
     }
     const std::string when = day + " " + starts_.names[first.start];
@@ -255,13 +281,19 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
     });
     // A whole group and its subgroups at one hour: the subgroups apart are
     // the normal split, the whole group beside one of them in another subject is a clash.
+    // The whole groups' lines of this hour, by group, then as written.
+    wholeGroups.clear();
+    for (const std::uint32_t i : hour)
+      if (lines_[i].parent == UINT32_MAX) wholeGroups.emplace_back(lines_[i].group, i);
+    std::sort(wholeGroups.begin(), wholeGroups.end());
     eachRun(&Entry::parent, [&](std::uint32_t parent, const std::vector<std::uint32_t>& subgroupLines) {
       if (parent == UINT32_MAX) return;
       if (twoOf(subgroupLines, &Entry::group, UINT32_MAX)) ++subgroupsTogether;
+      const auto wholeFrom = std::lower_bound(wholeGroups.begin(), wholeGroups.end(), std::make_pair(parent, 0u));
+      const auto wholeTo = std::upper_bound(wholeFrom, wholeGroups.end(), std::make_pair(parent, UINT32_MAX));
+      if (wholeFrom == wholeTo) return;
       std::vector<std::uint32_t> together;
-      for (const std::uint32_t i : hour)
-        if (lines_[i].group == parent && lines_[i].parent == UINT32_MAX) together.push_back(i);
-      if (together.empty()) return;
+      for (auto at = wholeFrom; at != wholeTo; ++at) together.push_back(at->second);
       together.insert(together.end(), subgroupLines.begin(), subgroupLines.end());
       if (twoOf(together, &Entry::subject, UINT32_MAX)) listClash(groupClashes, when, groups_.names[parent], together);
     });
@@ -269,7 +301,7 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
 
   for (ReportSection* found : {&teacherClashes, &roomClashes, &groupClashes, &withoutStart}) {
     if (found->items.empty()) continue;
-    found->count = found->items.size();
+    found->count = found->items.size() + found->more;
     section.subsections.push_back(std::move(*found));
   }
   if (section.subsections.empty()) section.paragraphs.push_back(texts::kChecksClean);
@@ -291,6 +323,10 @@ ReportSection TimetableView::ChecksSection(const Layout& layout) const {
     for (const auto& [key, count] : skipped_) {
       if (std::get<0>(key) != static_cast<int>(kind.reason)) continue;
       rows += count.rows;
+      if (skipped.items.size() >= kListedPerCheck) {
+        ++skipped.more;
+        continue;
+      }
       const std::string subject = U16ToUtf8(std::get<2>(key));
       const std::string text =
           kind.reason == LeftOutReason::UnplacedSession
@@ -328,23 +364,28 @@ ReportSection TimetableView::TotalsSection(const Layout& layout) const {
     }
     return hours;
   };
-  const auto table = [&](const char* column, const std::vector<std::string>& names,
+  const auto table = [&](ReportSection& into, const std::vector<std::string>& names,
                          const std::vector<std::uint64_t>& hours) {
     std::vector<std::uint32_t> keys;
     for (std::uint32_t id = 0; id < hours.size(); ++id)
       if (hours[id] > 0) keys.push_back(id);
     std::sort(keys.begin(), keys.end(), [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
-    ReportTable totals{{column, texts::kTotalsHours}, {false, true}, {}};
-    for (const std::uint32_t id : keys) totals.rows.push_back({names[id], std::to_string(hours[id])});
-    return totals;
+    ReportTable totals{{into.title, texts::kTotalsHours}, {false, true}, {}};
+    for (const std::uint32_t id : keys) {
+      if (totals.rows.size() < kGridsPerView)
+        totals.rows.push_back({names[id], std::to_string(hours[id])});
+      else
+        ++into.more;
+    }
+    into.table = std::move(totals);
   };
   ReportSection section = Titled("horario-horas", texts::kTotalsTitle);
   ReportSection teachers = Titled("horas-profesor", texts::kTotalsTeacher);
-  teachers.table = table(texts::kTotalsTeacher, teachers_.names, hoursOf(&Entry::teacher, teachers_.names.size()));
+  table(teachers, teachers_.names, hoursOf(&Entry::teacher, teachers_.names.size()));
   ReportSection groups = Titled("horas-grupo", texts::kTotalsGroup);
   std::vector<std::string> unitNames;
   for (std::uint32_t unit = 0; unit < units_.size(); ++unit) unitNames.push_back(UnitName(unit));
-  groups.table = table(texts::kTotalsGroup, unitNames, hoursOf(&Entry::unit, units_.size()));
+  table(groups, unitNames, hoursOf(&Entry::unit, units_.size()));
   section.subsections.push_back(std::move(teachers));
   section.subsections.push_back(std::move(groups));
   return section;
@@ -384,6 +425,11 @@ ReportSection TimetableView::GridsSection(const Layout& layout, View view) const
     // A line without a room is in no room's grid.
     if (!linesOf[id].empty() && !(view == View::Room && names[id].empty())) keys.push_back(id);
   std::sort(keys.begin(), keys.end(), [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  if (keys.size() > kGridsPerView) {
+    section.paragraphs.push_back(
+        texts::Format(texts::kGridsCapped, {std::to_string(kGridsPerView), std::to_string(keys.size())}));
+    keys.resize(kGridsPerView);
+  }
 
   for (const std::uint32_t key : keys) {
     ReportGrid grid;

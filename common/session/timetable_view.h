@@ -23,7 +23,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,15 +47,14 @@ class TimetableView {
   ReportSection Section() const;
 
  private:
-  // Each distinct text once, numbered in the order first seen.
+  // Each distinct text once, numbered in the order first seen. Looked up
+  // for every line written, so an open table of numbers into `texts`
+  // rather than a node per text.
   struct Names {
     std::uint32_t Id(std::u16string_view text);
     std::vector<std::string> names;  // UTF-8
-    std::unordered_map<std::u16string, std::uint32_t> ids;
-    // Lines come in runs of one group, teacher and subject.
-    std::u16string last;
-    std::uint32_t lastId = 0;
-    bool hasLast = false;
+    std::vector<std::u16string> texts;
+    std::vector<std::uint32_t> slots;  // id + 1, or 0 when free; a power of two long
   };
   // `unit` tells a subgroup from another of the same name in another group.
   struct Entry {
