@@ -11,6 +11,7 @@ namespace ludaro {
 namespace {
 
 constexpr std::uint64_t kProgressRows = 4096;
+constexpr std::size_t kHoraIniWidth = 5;
 
 std::u16string Decimal(std::int64_t number) { return Utf8ToU16(std::to_string(number)); }
 
@@ -27,6 +28,7 @@ std::optional<std::int64_t> SlotOfFractionalBlock(float hora) {
 struct Grupo {
   std::u16string texto;
   std::u16string codCurso;
+  std::u16string padre;  // the group of a subgroup; empty for a group
 };
 
 // The fields the timetable's lines are made of, found once in each table.
@@ -69,9 +71,15 @@ struct Fields {
 
 Grupo FindGrupo(dbf::Table& grupos, const Fields& fields, const std::u16string& codGrupo) {
   if (!grupos.Locate({fields.grupoAbrev}, {codGrupo})) return {};
-  std::u16string texto = grupos.AsString(fields.grupoSubgrupo);
-  if (texto.empty()) texto = grupos.AsString(fields.grupoGrupo);
-  return {std::move(texto), grupos.AsString(fields.grupoCurso)};
+  std::u16string subgrupo = grupos.AsString(fields.grupoSubgrupo);
+  std::u16string grupo = grupos.AsString(fields.grupoGrupo);
+  if (subgrupo.empty()) return {std::move(grupo), grupos.AsString(fields.grupoCurso), {}};
+  return {std::move(subgrupo), grupos.AsString(fields.grupoCurso), std::move(grupo)};
+}
+
+// How the report names the group of a row: XADE's text, or Horalia's code when GRUPOST lacks it.
+std::u16string NombreGrupo(const Grupo& grupo, const std::u16string& codGrupo) {
+  return grupo.texto.empty() ? codGrupo : grupo.texto;
 }
 
 // "HH:MM" (or "H:MM") as minutes after midnight; nothing for any other text.
@@ -94,21 +102,21 @@ std::optional<int> MinutesOf(const std::u16string& time) {
 
 const dbf::TableDef& HorarioTableDef() {
   static const dbf::TableDef definition{{
-      dbf::FieldDef::Integer("NLIN"),
-      dbf::FieldDef::Text("DIASEM", 10),
-      dbf::FieldDef::Text("HORAINI", 5),
-      dbf::FieldDef::Text("GRUPO_SUBGRU", 200),
-      dbf::FieldDef::Text("MATERIA", 200),
-      dbf::FieldDef::Text("PROFESOR", 200),
-      dbf::FieldDef::Text("RESERVADO", 50),
-      dbf::FieldDef::Text("AULA", 100),
-  }, {}};
+                                            dbf::FieldDef::Integer("NLIN"),
+                                            dbf::FieldDef::Text("DIASEM", 10),
+                                            dbf::FieldDef::Text("HORAINI", kHoraIniWidth),
+                                            dbf::FieldDef::Text("GRUPO_SUBGRU", 200),
+                                            dbf::FieldDef::Text("MATERIA", 200),
+                                            dbf::FieldDef::Text("PROFESOR", 200),
+                                            dbf::FieldDef::Text("RESERVADO", 50),
+                                            dbf::FieldDef::Text("AULA", 100),
+                                        },
+                                        {}};
   return definition;
 }
 
 std::u16string NombreDia(std::int64_t dia) {
-  static const char16_t* const kNames[] = {u"Luns", u"Martes", u"Mércores", u"Xoves",
-                                           u"Venres", u"Sábado", u"Domingo"};
+  static const char16_t* const kNames[] = {u"Luns", u"Martes", u"Mércores", u"Xoves", u"Venres", u"Sábado", u"Domingo"};
   return dia >= 1 && dia <= 7 ? kNames[dia - 1] : u"";
 }
 
@@ -142,6 +150,7 @@ std::vector<std::u16string> LeerHorasInicio(const std::filesystem::path& htemp, 
     }
   }
   plantilla.Close();
+  log.TimetableHours(horas);
   return horas;
 }
 
@@ -156,20 +165,26 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
   for (soluc.First(); !soluc.Eof(); soluc.Next()) {
     if (++filas % kProgressRows == 0) dialog.Progress(u"Horario", filas);
     const std::int64_t dia = soluc.AsInteger(fields.dia);
+    const std::u16string asignatura = soluc.AsString(fields.asig);
+    const std::u16string codGrupo = soluc.AsString(fields.codGrupo);
+    const std::u16string prof = soluc.AsString(fields.prof);
     if (dia == 0) {
-      log.RowLeftOut(LeftOutReason::UnplacedSession, solucFile, static_cast<long>(soluc.RecNo()),
-                     soluc.AsString(fields.asig));
+      log.RowLeftOut(LeftOutReason::UnplacedSession, solucFile, static_cast<long>(soluc.RecNo()), asignatura);
+      log.TimetableRowSkipped(LeftOutReason::UnplacedSession,
+                              NombreGrupo(FindGrupo(fuentes.grupos, fields, codGrupo), codGrupo), asignatura, prof,
+                              soluc.AsFloat(fields.sesiones));
       continue;
     }
 
-    const std::u16string asignatura = soluc.AsString(fields.asig);
     const std::u16string aula = soluc.AsString(fields.aula);
     const std::u16string nombreDia = NombreDia(dia);
     const std::int64_t h = soluc.AsInteger(fields.hora);
 
-    const std::u16string prof = soluc.AsString(fields.prof);
     if (!fuentes.profesores.FindKey({prof})) {
       log.RowLeftOut(LeftOutReason::UnknownTeacher, solucFile, static_cast<long>(soluc.RecNo()), prof);
+      log.TimetableRowSkipped(LeftOutReason::UnknownTeacher,
+                              NombreGrupo(FindGrupo(fuentes.grupos, fields, codGrupo), codGrupo), asignatura, prof,
+                              soluc.AsFloat(fields.sesiones));
       continue;
     }
     const std::u16string profesor = fuentes.profesores.AsString(fields.profesorNombre);
@@ -178,10 +193,12 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
     const auto nDecSesiones = static_cast<float>(soluc.AsFloat(fields.sesiones));
     const auto nDecHora = static_cast<float>(soluc.AsFloat(fields.hora));
 
-    const Grupo grupo = FindGrupo(fuentes.grupos, fields, soluc.AsString(fields.codGrupo));
+    const Grupo grupo = FindGrupo(fuentes.grupos, fields, codGrupo);
     if (!fuentes.asignaturas.Locate({fields.asignaturaCod, fields.asignaturaCurso}, {asignatura, grupo.codCurso})) {
       log.RowLeftOut(LeftOutReason::UnknownSubject, solucFile, static_cast<long>(soluc.RecNo()),
                      asignatura + u", curso " + grupo.codCurso);
+      log.TimetableRowSkipped(LeftOutReason::UnknownSubject, NombreGrupo(grupo, codGrupo), asignatura, prof,
+                              soluc.AsFloat(fields.sesiones));
       continue;
     }
     const std::u16string materia = fuentes.asignaturas.AsString(fields.asignaturaXade);
@@ -191,11 +208,9 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
       for (std::int64_t j = 0; j < n; ++j) {
         const std::int64_t position = h - 1 + j;
         if (position < 0 || position >= static_cast<std::int64_t>(horasInicio.size())) {
-          log.DataWarned(DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()),
-                         Decimal(position + 1),
-                         u"materia " + asignatura + u", grupo " + soluc.AsString(fields.codGrupo) +
-                             u": la plantilla no tiene esa hora",
-                         {}, 0);
+          log.DataWarned(
+              DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()), Decimal(position + 1),
+              u"materia " + asignatura + u", grupo " + codGrupo + u": la plantilla no tiene esa hora", {}, 0);
           throw Error("List index out of bounds (" + std::to_string(position) + ")", soluc.path().string(),
                       static_cast<long>(filas));
         }
@@ -212,8 +227,8 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
       if (!found)
         log.DataWarned(DataWarning::SessionOutsideTemplate, solucFile, static_cast<long>(soluc.RecNo()),
                        soluc.AsString(fields.hora),
-                       u"materia " + asignatura + u", grupo " + soluc.AsString(fields.codGrupo) + u", día " +
-                           Decimal(dia) + u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin hora de inicio",
+                       u"materia " + asignatura + u", grupo " + codGrupo + u", día " + Decimal(dia) +
+                           u": DIASHORAST.DBF no tiene esa media hora; la línea queda sin hora de inicio",
                        {}, 0);
       inicios.push_back(std::move(inicio));
     }
@@ -230,6 +245,9 @@ std::uint64_t LlenarHorario(HorarioFuentes& fuentes, const std::vector<std::u16s
       horario.SetString(fields.horarioAula, aula);
       horario.Post();
       log.RowWritten(kHorarioTable);
+      // As HORAINI keeps it: a start time of DIASHORAST carries seconds the field has no room for.
+      const std::u16string_view horaIni = std::u16string_view(inicio).substr(0, kHoraIniWidth);
+      log.TimetableLineWritten({static_cast<int>(dia), horaIni, grupo.texto, grupo.padre, materia, profesor, aula});
     }
   }
   return lineas;

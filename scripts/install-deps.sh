@@ -35,7 +35,7 @@ elif dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok 
   DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq wine32:i386 >/dev/null
 fi
 test=("${release[@]}" libbenchmark-dev clang xvfb xdotool x11-utils imagemagick
-      fpc python3-dbfread python3-dbf libdbd-xbase-perl libchm-bin unzip file)
+      fpc python3-dbfread python3-dbf libdbd-xbase-perl libchm-bin unzip file chromium poppler-utils)
 bench=("${test[@]}" gdal-bin gnuplot-nox bc valgrind linux-perf)
 
 case "${1:-test}" in

@@ -404,18 +404,25 @@ TEST(ExportReportTest, TellsTheRowsOfSolucLeftOutAndTheLinesWritten) {
       {"export", "--xade", xade.string(), "--htemp", htemp.string(), "--report", (root / "r.md").string()}, out, err);
   EXPECT_EQ(status, kExitOk) << err.str();
   const std::string markdown = test::ReadBytes(root / "r.md");
-  ExpectLines(markdown, {
-                            "- Plantilla horaria: conservada como estaba",
-                            "| HORARIOXADECSV.DBF | 2 |",
-                            "| HORARIO.CSV | 2 líneas |",
-                            "### Filas del horario del día 0, que Horalia no colocó: 1",
-                            "- SOLUC.DBF:2: materia MAT",
-                            "### Filas del horario cuyo profesor no está en PROFT.DBF: 1",
-                            "- SOLUC.DBF:3: profesor P09",
-                            "### Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo: 1",
-                            "- SOLUC.DBF:4: materia XXX, curso 2301",
-                            "- Estado de salida: 0",
-                        });
+  ExpectLines(markdown,
+              {
+                  "- Plantilla horaria: conservada como estaba",
+                  "| HORARIOXADECSV.DBF | 2 |",
+                  "| HORARIO.CSV | 2 líneas |",
+                  "### Filas del horario del día 0, que Horalia no colocó: 1",
+                  "### Filas del horario cuyo profesor no está en PROFT.DBF: 1",
+                  "### Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo: 1",
+                  "- [Se detallan por grupo y materia en «Comprobaciones del horario».](#horario-comprobaciones)",
+                  "#### Sesiones que Horalia no colocó (día 0), por grupo y materia: 1",
+                  "- 1ESO-A: materia MAT, sesiones: 1, filas: 1",
+                  "#### Filas sin línea porque su profesor no está en PROFT.DBF: 1",
+                  "- 1ESO-A: profesor P09, materia MAT, sesiones: 1, filas: 1",
+                  "#### Filas sin línea porque su materia no está en ASIGNOMT2.DBF para el curso del grupo: 1",
+                  "- 1ESO-A: profesor P01, materia XXX, sesiones: 1, filas: 1",
+                  "- Estado de salida: 0",
+              });
+  // Counted by group and subject, no longer listed by record.
+  EXPECT_EQ(markdown.find("SOLUC.DBF:2"), std::string::npos) << markdown;
   EXPECT_EQ(markdown.find("PLANTILLA.DBF"), std::string::npos) << markdown;
 }
 

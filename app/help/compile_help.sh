@@ -14,8 +14,8 @@ src=$1 out=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
 cp "$src"/XADE.hhp "$src"/*.hhc "$src"/*.hhk "$src"/*.html "$src"/*.css "$work"/
-# Each window's page shows the window as docs/ has it.
-for picture in main-window import-convocatoria import-niveles import-level-check export-plantilla; do
+# Each window's page shows the window as docs/ has it, and the report its timetable.
+for picture in main-window import-convocatoria import-niveles import-level-check export-plantilla horario-rejilla; do
   cp "$src/../../docs/$picture.png" "$work"/
 done
 

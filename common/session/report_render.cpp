@@ -2,6 +2,7 @@
 // same order, so what one shows the other shows too; only the markup
 // differs.
 
+#include <algorithm>
 #include <string>
 
 #include "common/session/run_report.h"
@@ -46,6 +47,34 @@ void MarkdownTable(std::string& page, const ReportTable& table) {
   }
 }
 
+std::string MarkdownGridEntries(const std::vector<ReportGridEntry>& entries) {
+  std::string text;
+  for (const auto& entry : entries) {
+    if (!text.empty()) text += "; ";
+    text += MarkdownText(entry.code) + " (" + MarkdownText(entry.detail) + ")";
+  }
+  return text;
+}
+
+// A grid as a table under its caption; the colours are the HTML page's alone.
+void MarkdownGrid(std::string& page, const ReportGrid& grid) {
+  page += "<a id=\"" + grid.id + "\"></a>\n\n**" + MarkdownText(grid.caption) + "**\n\n| " + MarkdownText(grid.corner) +
+          " |";
+  for (const auto& column : grid.columns) page += " " + MarkdownText(column) + " |";
+  page += "\n|---|";
+  for (std::size_t i = 0; i < grid.columns.size(); ++i) page += "---|";
+  page += "\n";
+  for (std::size_t row = 0; row < grid.rows.size(); ++row) {
+    page += "| " + MarkdownText(grid.rows[row]) + " |";
+    for (const auto& cell : grid.cells[row]) page += " " + MarkdownGridEntries(cell) + " |";
+    page += "\n";
+  }
+  std::string legend;
+  for (const auto& entry : grid.legend)
+    legend += (legend.empty() ? " " : ", ") + MarkdownText(entry.code + " " + entry.detail);
+  page += "\n" + MarkdownText(grid.legendTitle) + ":" + legend + "\n\n";
+}
+
 void MarkdownSection(std::string& page, const ReportSection& section, int level) {
   // An anchor of its own: headings with accents get no portable one.
   page += "<a id=\"" + section.id + "\"></a>\n\n" + std::string(static_cast<std::size_t>(level), '#') + " " +
@@ -58,6 +87,7 @@ void MarkdownSection(std::string& page, const ReportSection& section, int level)
     MarkdownTable(page, *section.table);
     page += "\n";
   }
+  for (const auto& grid : section.grids) MarkdownGrid(page, grid);
   for (const auto& sub : section.subsections) MarkdownSection(page, sub, level + 1);
 }
 
@@ -90,6 +120,58 @@ summary { cursor: pointer; color: #333; }
   summary { display: none; }
 }
 )";
+
+// The timetable's grids: each on an A4 landscape page of its own, a
+// subject's colour printed too, its code always written beside it.
+constexpr const char* kGridStyle = R"(
+@page horario { size: A4 landscape; margin: 12mm; }
+section.rejilla { page: horario; break-before: page; page-break-before: always; break-inside: avoid;
+                  page-break-inside: avoid; }
+table.horario { width: 100%; table-layout: fixed; font-size: 8pt; line-height: 1.2; margin: 0 0 .4em; }
+table.horario caption { font-size: 13pt; font-weight: bold; text-align: left; padding: 0 0 .3em; }
+table.horario thead th:first-child { width: 4.5em; }
+table.horario th, table.horario td { padding: 1px 2px; overflow-wrap: anywhere; }
+.clase { padding: 1px 3px; margin: 1px 0; border-left: 4px solid #555; -webkit-print-color-adjust: exact;
+         print-color-adjust: exact; }
+div.leyenda { font-size: 8pt; margin: 0; }
+div.leyenda .clase { display: inline-block; margin-right: .4em; }
+.c0 { background: #ffd6d6; } .c1 { background: #ffe2bf; } .c2 { background: #fff2a8; }
+.c3 { background: #d8f2bf; } .c4 { background: #c3eddc; } .c5 { background: #c6e9f6; }
+.c6 { background: #d3ddff; } .c7 { background: #e4d3ff; } .c8 { background: #f6d3ee; }
+.c9 { background: #e6dcc8; } .c10 { background: #dcdcdc; } .c11 { background: #eef6c8; }
+@media print { section.rejilla { margin: 0; } }
+)";
+
+bool HasGrids(const ReportSection& section) {
+  if (!section.grids.empty()) return true;
+  for (const auto& sub : section.subsections)
+    if (HasGrids(sub)) return true;
+  return false;
+}
+
+std::string HtmlGridEntry(const ReportGridEntry& entry) {
+  return "<div class=\"clase c" + std::to_string(entry.colour) + "\"><b>" + HtmlText(entry.code) + "</b> " +
+         HtmlText(entry.detail) + "</div>";
+}
+
+void HtmlGrid(std::string& page, const ReportGrid& grid) {
+  page += "<section class=\"rejilla\" id=\"" + HtmlText(grid.id) + "\">\n<table class=\"horario\">\n<caption>" +
+          HtmlText(grid.caption) + "</caption>\n<thead><tr><th scope=\"col\">" + HtmlText(grid.corner) + "</th>";
+  for (const auto& column : grid.columns) page += "<th scope=\"col\">" + HtmlText(column) + "</th>";
+  page += "</tr></thead>\n<tbody>\n";
+  for (std::size_t row = 0; row < grid.rows.size(); ++row) {
+    page += "<tr><th scope=\"row\">" + HtmlText(grid.rows[row]) + "</th>";
+    for (const auto& cell : grid.cells[row]) {
+      page += "<td>";
+      for (const auto& entry : cell) page += HtmlGridEntry(entry);
+      page += "</td>";
+    }
+    page += "</tr>\n";
+  }
+  page += "</tbody>\n</table>\n<div class=\"leyenda\">" + HtmlText(grid.legendTitle) + ":";
+  for (const auto& entry : grid.legend) page += " " + HtmlGridEntry(entry);
+  page += "</div>\n</section>\n";
+}
 
 std::string HtmlItemText(const ReportItem& item) {
   std::string text;
@@ -144,6 +226,7 @@ void HtmlSection(std::string& page, const ReportSection& section, int level) {
     if (fold) page += "</details>\n";
   }
   if (section.table) HtmlTable(page, *section.table);
+  for (const auto& grid : section.grids) HtmlGrid(page, grid);
   for (const auto& sub : section.subsections) HtmlSection(page, sub, level + 1);
   page += "</section>\n";
 }
@@ -169,12 +252,24 @@ std::string HtmlText(std::string_view text) {
   escaped.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c; break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
+        break;
     }
   }
   return escaped;
@@ -190,8 +285,9 @@ std::string RenderMarkdown(const ReportDocument& document) {
 
 std::string RenderHtml(const ReportDocument& document) {
   std::string page = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                     HtmlText(document.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" +
-                     HtmlText(document.title) + "</h1>\n";
+                     HtmlText(document.title) + "</title>\n<style>" + kStyle;
+  if (std::any_of(document.sections.begin(), document.sections.end(), HasGrids)) page += kGridStyle;
+  page += "</style>\n</head>\n<body>\n<h1>" + HtmlText(document.title) + "</h1>\n";
   HtmlItems(page, document.facts, "datos");
   for (const auto& section : document.sections) HtmlSection(page, section, 2);
   page += "</body>\n</html>\n";

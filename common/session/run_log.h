@@ -30,14 +30,14 @@ enum class LeftOutReason {
 // Something in the input that a user must look at, though the run goes on
 // and writes what it would have written anyway.
 enum class DataWarning {
-  TeacherNameDiffers,    // an employee code seen before with another name; this one is not stored
-  CourseNameDiffers,     // a course code of the chosen convocatoria seen before with another name
-  GroupNameDiffers,      // a group code of the chosen convocatoria seen before with another name
-  SubjectNameDiffers,    // a subject key seen before with another name; ASIGNOMT keeps the first
-  ClassroomNameDiffers,  // a classroom code seen before with another name; this one is not stored
-  TeacherWithoutGroup,   // no line of the teacher names a group
-  GroupWithoutSubject,   // a group whose course the subject offer does not list
-  TemplateOutOfOrder,    // an hour of the template starts before the one above it ends or starts
+  TeacherNameDiffers,      // an employee code seen before with another name; this one is not stored
+  CourseNameDiffers,       // a course code of the chosen convocatoria seen before with another name
+  GroupNameDiffers,        // a group code of the chosen convocatoria seen before with another name
+  SubjectNameDiffers,      // a subject key seen before with another name; ASIGNOMT keeps the first
+  ClassroomNameDiffers,    // a classroom code seen before with another name; this one is not stored
+  TeacherWithoutGroup,     // no line of the teacher names a group
+  GroupWithoutSubject,     // a group whose course the subject offer does not list
+  TemplateOutOfOrder,      // an hour of the template starts before the one above it ends or starts
   SessionOutsideTemplate,  // a SOLUC row placed at an hour the template (or DIASHORAST) lacks
   HeaderNotXade,  // a XADE file's header is not XADE's (a spreadsheet saved it): `code` the cause, `value` the header
 };
@@ -48,6 +48,19 @@ enum class DeviationReason {
   TooLong,   // cut to the width of the field
   Empty,     // nothing to build it from
   CodePage,  // a character the ANSI code page lacks became '?'
+};
+
+// One line of the timetable as XADE receives it, in XADE's texts: `day` 1
+// (Luns) to 7, the start time (empty when it has none), the group or
+// subgroup and, for a subgroup, the group it belongs to (else empty).
+struct TimetableLine {
+  int day = 0;
+  std::u16string_view start;
+  std::u16string_view group;
+  std::u16string_view parentGroup;
+  std::u16string_view subject;
+  std::u16string_view teacher;
+  std::u16string_view room;
 };
 
 class RunLog {
@@ -73,6 +86,16 @@ class RunLog {
   // when that is not empty, else in `file`.
   virtual void DataWarned(DataWarning, std::string_view /*file*/, long /*line*/, std::u16string_view /*code*/,
                           std::u16string_view /*value*/, std::string_view /*otherFile*/, long /*otherLine*/) {}
+  // The start times of the hour template, in its order: the rows of the
+  // timetable's weekly grids.
+  virtual void TimetableHours(const std::vector<std::u16string>& /*starts*/) {}
+  // A line written to the timetable XADE receives.
+  virtual void TimetableLineWritten(const TimetableLine&) {}
+  // A SOLUC row that gave no line (day 0, or a teacher or subject unknown),
+  // by its group (XADE's text where known) and Horalia's abbreviations of
+  // subject and teacher; `sessions` is the hours it stood for.
+  virtual void TimetableRowSkipped(LeftOutReason, std::u16string_view /*group*/, std::u16string_view /*subject*/,
+                                   std::u16string_view /*teacher*/, double /*sessions*/) {}
   // The files the run replaces are copied first into `folder` (UTF-8).
   virtual void CopiesKeptIn(std::string_view /*folder*/) {}
   // Something of the safety copy (a file, an old copy) could not be done:

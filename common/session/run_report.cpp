@@ -113,6 +113,14 @@ std::string Timestamp(std::time_t when) {
 
 bool IsNormal(std::size_t reason) { return kLeftOutText[reason].normalOne != nullptr; }
 
+// SOLUC rows that gave no line: the timetable's checks count them by group
+// and subject, where a list of record numbers would say little.
+bool ByTimetable(std::size_t reason) {
+  return reason == static_cast<std::size_t>(LeftOutReason::UnplacedSession) ||
+         reason == static_cast<std::size_t>(LeftOutReason::UnknownTeacher) ||
+         reason == static_cast<std::size_t>(LeftOutReason::UnknownSubject);
+}
+
 }  // namespace
 
 std::string OneLine(const std::u16string& text) {
@@ -158,7 +166,7 @@ void RunReport::Add(Group& group, std::string_view file, long line, std::string 
 void RunReport::RowLeftOut(LeftOutReason reason, std::string_view file, long line, std::u16string_view detail) {
   Group& group = leftOut_[static_cast<std::size_t>(reason)];
   // The detail of a line past the listed ones is never read: not worth its conversion.
-  if (group.listed.size() >= kListedPerReason) {
+  if (group.listed.size() >= kListedPerReason || ByTimetable(static_cast<std::size_t>(reason))) {
     ++group.count;
     return;
   }
@@ -202,7 +210,9 @@ void RunReport::DataWarned(DataWarning warning, std::string_view file, long line
         if (!otherFile.empty()) detail += FileName(otherFile) + ":";
         detail += std::to_string(otherLine);
         break;
-      default: detail += *p; break;
+      default:
+        detail += *p;
+        break;
     }
   }
   Add(group, file, line, std::move(detail));
@@ -241,6 +251,7 @@ ReportDocument RunReport::Document() const {
   for (const auto& [name, value] : settings_) document.facts.push_back({name, "", value, "", {}});
   document.sections.push_back(SummarySection());
   document.sections.push_back(RowsSection());
+  if (!timetable_.empty()) document.sections.push_back(timetable_.Section());
   document.sections.push_back(LeftOutSection());
   document.sections.push_back(DeviationsSection());
   document.sections.push_back(WarningsSection());
@@ -291,11 +302,12 @@ ReportSection RunReport::SummarySection() const {
   summary.id = "resumen";
   summary.title = "Resumen";
   if (stop_) {
-    ReportItem result{"Resultado", "detenido",
-                      (stop_->step.empty() ? std::string("antes del primer paso") : "en el paso " + stop_->step) +
-                          ": " + stop_->why,
-                      "",
-                      {}};
+    ReportItem result{
+        "Resultado",
+        "detenido",
+        (stop_->step.empty() ? std::string("antes del primer paso") : "en el paso " + stop_->step) + ": " + stop_->why,
+        "",
+        {}};
     for (const auto& detail : stop_->details) result.children.push_back({"", "", detail, "", {}});
     summary.items.push_back(std::move(result));
   } else {
@@ -327,8 +339,11 @@ ReportSection RunReport::SummarySection() const {
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     warned += warnings_[kind].count;
-    warnings.children.push_back(
-        {kWarningText[kind].heading, "", std::to_string(warnings_[kind].count), "aviso-" + std::to_string(kind + 1), {}});
+    warnings.children.push_back({kWarningText[kind].heading,
+                                 "",
+                                 std::to_string(warnings_[kind].count),
+                                 "aviso-" + std::to_string(kind + 1),
+                                 {}});
   }
   warnings.text = std::to_string(warned);
   summary.items.push_back(std::move(warnings));
@@ -342,8 +357,11 @@ ReportSection RunReport::SummarySection() const {
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (!IsNormal(reason) || leftOut_[reason].count == 0) continue;
     summary.items.push_back(
-        {"", "", Counted(leftOut_[reason].count, kLeftOutText[reason].normalOne, kLeftOutText[reason].normalMany),
-         "", {}});
+        {"",
+         "",
+         Counted(leftOut_[reason].count, kLeftOutText[reason].normalOne, kLeftOutText[reason].normalMany),
+         "",
+         {}});
   }
   return summary;
 }
@@ -369,9 +387,12 @@ ReportSection RunReport::LeftOutSection() const {
   section.title = "Líneas y filas omitidas";
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (leftOut_[reason].count == 0 || IsNormal(reason)) continue;
-    section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1),
-                                               kLeftOutText[reason].heading, leftOut_[reason],
-                                               std::string(kLeftOutText[reason].detail) + " "));
+    section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1), kLeftOutText[reason].heading,
+                                               leftOut_[reason], std::string(kLeftOutText[reason].detail) + " "));
+    if (ByTimetable(reason)) {
+      section.subsections.back().more = 0;
+      section.subsections.back().items.push_back({"", "", texts::kSkippedSeeTimetable, "horario-comprobaciones", {}});
+    }
   }
   if (section.subsections.empty()) section.paragraphs.push_back("No se omitió nada.");
   return section;
@@ -384,8 +405,8 @@ ReportSection RunReport::GroupSection(std::string id, const char* title, const G
   section.title = title;
   section.count = group.count;
   for (const auto& listed : group.listed)
-    section.items.push_back({listed.file + ":" + std::to_string(listed.line), "",
-                             detailPrefix + Cell(listed.detail), "", {}});
+    section.items.push_back(
+        {listed.file + ":" + std::to_string(listed.line), "", detailPrefix + Cell(listed.detail), "", {}});
   section.more = group.count - group.listed.size();
   return section;
 }

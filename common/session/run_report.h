@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/session/run_log.h"
+#include "common/session/timetable_view.h"
 #include "common/session/user_dialog.h"
 
 namespace ludaro {
@@ -48,6 +49,27 @@ struct ReportItem {
   std::vector<ReportItem> children;
 };
 
+// One class in a cell of a weekly grid: the subject's code, always printed,
+// shown in `colour` (a place in a fixed palette), and the rest of the line.
+struct ReportGridEntry {
+  std::string code;
+  std::string detail;
+  std::size_t colour = 0;
+};
+
+// A week on one printed page: days as columns, hours as rows, each cell the
+// classes of that hour.
+struct ReportGrid {
+  std::string id;
+  std::string caption;
+  std::string corner;  // the heading above the hours
+  std::vector<std::string> columns;
+  std::vector<std::string> rows;
+  std::vector<std::vector<std::vector<ReportGridEntry>>> cells;  // [row][column]
+  std::string legendTitle;
+  std::vector<ReportGridEntry> legend;  // each subject once: its code, colour and hours
+};
+
 struct ReportSection {
   std::string id;  // the anchor a summary line links to
   std::string title;
@@ -56,6 +78,7 @@ struct ReportSection {
   std::vector<ReportItem> items;
   std::uint64_t more = 0;  // items counted but not listed
   std::optional<ReportTable> table;
+  std::vector<ReportGrid> grids;  // each on a page of its own
   std::vector<ReportSection> subsections;
 };
 
@@ -94,6 +117,12 @@ class RunReport : public RunLog {
                             std::u16string_view stored) override;
   void DataWarned(DataWarning warning, std::string_view file, long line, std::u16string_view code,
                   std::u16string_view value, std::string_view otherFile, long otherLine) override;
+  void TimetableHours(const std::vector<std::u16string>& starts) override { timetable_.Hours(starts); }
+  void TimetableLineWritten(const TimetableLine& line) override { timetable_.Line(line); }
+  void TimetableRowSkipped(LeftOutReason reason, std::u16string_view group, std::u16string_view subject,
+                           std::u16string_view teacher, double sessions) override {
+    timetable_.Skipped(reason, group, subject, teacher, sessions);
+  }
   void CopiesKeptIn(std::string_view folder) override { copiesFolder_ = folder; }
   void CopyFailed(std::string_view what, std::string_view why) override;
   void CodingsDropped(const std::vector<std::string>& courses) override { droppedCodings_ = courses; }
@@ -173,6 +202,7 @@ class RunReport : public RunLog {
   std::vector<std::string> droppedCodings_;
   std::optional<std::int32_t> resultCode_;
   std::optional<int> exitStatus_;
+  TimetableView timetable_;
 };
 
 // A message of the window as one line: each run of CR and LF becomes a space.

@@ -66,41 +66,72 @@ def stamp(path):
 
 
 def solve(tables):
-    """The solution: each group's assignments placed into the 30 hours of its
-    week in order, in blocks of two where two hours are left in the day; what
-    does not fit stays unplaced (day 0). A few rows show what the export leaves
-    out or handles specially: a teacher the import did not write, half-hour
-    blocks, and a block whose slot DIASHORAST lacks."""
+    """The solution, as a timetabling program leaves it: no teacher, room or
+    group in two places at one hour. Each group's assignments go into the
+    30 hours of its week in order, one block a day, of two hours where the
+    group and its teacher are free for both; each session takes a free
+    room, or none when every room is taken (the school has fewer rooms than
+    groups). What does not fit stays unplaced (day 0). A few rows show what
+    the export leaves out or handles specially: a teacher the import did not
+    write, half-hour blocks, and a block whose slot DIASHORAST lacks."""
     rng = random.Random(20250901)
     teachers = [row["ABREV"] for row in tables.read("PROFT")]
     rooms = [row["ABREV"] for row in tables.read("AULAT")]
     assignments = tables.read("ASIGT")
+    busy = set()  # ("teacher" | "room" | "group", code, day, hour)
     rows = []
     by_group = {}
     for assignment in assignments:
         by_group.setdefault(assignment["CGRUP"], []).append(assignment)
-    for group in sorted(by_group):
-        free = [(day, hour) for day in range(1, DAYS + 1) for hour in range(1, len(HOURS) + 1)]
+    groups = sorted(by_group)
+    # The half-hour blocks below: the first group, teacher and room on Thursday at hours 3 and 6.
+    special = [(4, 3), (4, 6)]
+    for day, hour in special:
+        busy.update({("group", groups[0], day, hour), ("teacher", teachers[0], day, hour),
+                     ("room", rooms[0], day, hour)})
+
+    def free(kind, code, day, hours):
+        return all((kind, code, day, hour) not in busy for hour in hours)
+
+    def free_room(day, hours, wanted):
+        for room in [wanted] + rooms:
+            if free("room", room, day, hours):
+                return room
+        return ""
+
+    for group in groups:
         for assignment in by_group[group]:
             teacher = rng.choice(teachers)
-            room = rng.choice(rooms)
+            wanted = rng.choice(rooms)
             left = int(assignment["HORAS"] or 0)
-            while left > 0:
-                if not free:
-                    rows.append((assignment["CASIG"], teacher, group, room, 0, 0, left))
-                    break
-                day, hour = free.pop(0)
-                length = 2 if left >= 2 and free and free[0] == (day, hour + 1) else 1
-                if length == 2:
-                    free.pop(0)
-                rows.append((assignment["CASIG"], teacher, group, room, day, hour, length))
-                left -= length
-    first = rows[0]
+            for day in range(1, DAYS + 1):
+                hour = 1
+                while left > 0 and hour <= len(HOURS):
+                    length = 2 if left >= 2 and hour < len(HOURS) else 1
+                    hours = list(range(hour, hour + length))
+                    if not (free("group", group, day, hours) and free("teacher", teacher, day, hours)):
+                        if length == 2 and free("group", group, day, hours[:1]) and \
+                                free("teacher", teacher, day, hours[:1]):
+                            length, hours = 1, hours[:1]
+                        else:
+                            hour += 1
+                            continue
+                    room = free_room(day, hours, wanted)
+                    for taken in hours:
+                        busy.update({("group", group, day, taken), ("teacher", teacher, day, taken)})
+                        if room:
+                            busy.add(("room", room, day, taken))
+                    rows.append((assignment["CASIG"], teacher, group, room, day, hour, length))
+                    left -= length
+                    break  # one block of a subject a day
+            if left > 0:
+                rows.append((assignment["CASIG"], teacher, group, wanted, 0, 0, left))
+    first = next(row for row in rows if row[2] == groups[0])
     rows += [
         (first[0], "NINGUN", first[2], first[3], 3, 2, 1),
-        (first[0], first[1], first[2], first[3], 4, 2, 0.5),
-        (first[0], first[1], first[2], first[3], 4, 3.5, 0.5),
-        (first[0], first[1], first[2], first[3], 5, 6, 0.5),
+        (first[0], teachers[0], first[2], rooms[0], 4, 2, 0.5),
+        (first[0], teachers[0], first[2], rooms[0], 4, 3.5, 0.5),
+        (first[0], teachers[0], first[2], rooms[0], 5, 6, 0.5),
     ]
     return rows
 
