@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,21 +16,74 @@
 namespace ludaro::dbf {
 
 // The rows of one index tag in key order; equal keys in row order. Keys are
-// byte strings whose binary order is the tag's order.
+// byte strings of one width whose binary order is the tag's order. They lie
+// side by side in sorted runs rather than in a node each, so a million keys
+// cost their bytes and a row number: one large run built once, by Build or
+// by rows appended in key order, and a small one taking rows inserted out
+// of order, merged into the large one when it has grown.
 class OrderedIndex {
  public:
-  void Insert(std::string key, std::uint32_t row);
-  void Erase(const std::string& key, std::uint32_t row);
-  void Clear() { entries_.clear(); }
+  explicit OrderedIndex(std::size_t keyWidth) : width_(keyWidth) {}
+
+  // Replaces the contents with the keys `fill` hands over, in any order:
+  // fill(add) calls add(key, row) for each. `expected` sizes the buffers.
+  template <typename Fill>
+  void Build(std::size_t expected, Fill fill) {
+    Clear();
+    large_.Reserve(expected, width_);
+    fill([this](std::string_view key, std::uint32_t row) { large_.PushBack(key, row, width_); });
+    large_.Sort(width_);
+  }
+
+  void Insert(std::string_view key, std::uint32_t row);
+  void Erase(std::string_view key, std::uint32_t row);
+  void Clear();
 
   std::optional<std::uint32_t> First() const;
   // The row after (key, row), which must be in the index.
-  std::optional<std::uint32_t> Next(const std::string& key, std::uint32_t row) const;
+  std::optional<std::uint32_t> Next(std::string_view key, std::uint32_t row) const;
   // The first row whose key equals `key`.
-  std::optional<std::uint32_t> Find(const std::string& key) const;
+  std::optional<std::uint32_t> Find(std::string_view key) const;
 
  private:
-  std::set<std::pair<std::string, std::uint32_t>> entries_;
+  // Keys of width_ bytes one after another, and their rows alongside.
+  struct Run {
+    std::vector<char> keys;
+    std::vector<std::uint32_t> rows;
+
+    std::size_t Size() const { return rows.size(); }
+    void Reserve(std::size_t count, std::size_t width);
+    // Keys longer than `width` are cut, shorter ones filled with zero bytes.
+    void PushBack(std::string_view key, std::uint32_t row, std::size_t width);
+    void InsertAt(std::size_t at, std::string_view key, std::uint32_t row, std::size_t width);  // as PushBack
+    void EraseAt(std::size_t at, std::size_t width);
+    void Sort(std::size_t width);
+    std::string_view Key(std::size_t at, std::size_t width) const { return {keys.data() + at * width, width}; }
+    // The first entry not before (key, row).
+    std::size_t LowerBound(std::string_view key, std::uint32_t row, std::size_t width) const;
+  };
+
+  // Above this many rows, the small run is merged into the large one: an
+  // insertion moves at most this many entries, a merge happens once per
+  // this many insertions.
+  static constexpr std::size_t kSmallRunRows = 4096;
+
+  bool AfterLast(std::string_view key, std::uint32_t row) const;
+  void MergeSmallRun();
+  struct Entry {
+    const Run* run;
+    std::size_t at;
+    bool AtEnd() const { return at == run->Size(); }
+    std::string_view Key(std::size_t width) const { return run->Key(at, width); }
+    std::uint32_t Row() const { return run->rows[at]; }
+  };
+
+  // The first entry of either run not before (key, row).
+  Entry FirstFrom(std::string_view key, std::uint32_t row) const;
+
+  std::size_t width_;
+  Run large_;
+  Run small_;
 };
 
 // Rows by the exact values of a set of fields, for locating. An open-addressed
