@@ -163,24 +163,23 @@ std::uint32_t LookupIndex::TagOf(std::string_view key) {
   return static_cast<std::uint32_t>(hash ^ (hash >> 32)) & ~kGroupFlag;
 }
 
+// Never more than three quarters full, at any size rather than a power of
+// two: a million keys take 1.4 million slots, not two million.
 void LookupIndex::Reserve(std::size_t keys) {
-  std::size_t wanted = 16;
-  while (wanted < keys * 2) wanted *= 2;
+  const std::size_t wanted = std::max<std::size_t>(16, keys + keys / 3 + 1);
   if (wanted <= slots_.size()) return;
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(wanted));
   for (const Slot& slot : old) {
     if (slot.row == kEmpty) continue;
     std::size_t i = Home(slot.tag);
-    while (slots_[i].row != kEmpty) i = (i + 1) & Mask();
+    while (slots_[i].row != kEmpty) i = After(i);
     slots_[i] = slot;
   }
 }
 
-void LookupIndex::Grow() { Reserve(std::max<std::size_t>(16, slots_.size())); }
-
 std::size_t LookupIndex::Probe(std::string_view key, std::uint32_t tag) const {
   std::size_t i = Home(tag);
-  for (; slots_[i].row != kEmpty; i = (i + 1) & Mask()) {
+  for (; slots_[i].row != kEmpty; i = After(i)) {
     if ((slots_[i].tag & ~kGroupFlag) != tag) continue;
     const std::uint32_t row = slots_[i].IsGroup() ? groups_[slots_[i].row].front() : slots_[i].row;
     if (keyOfRow_(row) == key) return i;
@@ -189,7 +188,7 @@ std::size_t LookupIndex::Probe(std::string_view key, std::uint32_t tag) const {
 }
 
 void LookupIndex::Insert(std::string_view key, std::uint32_t row) {
-  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  if ((used_ + 1) * 4 > slots_.size() * 3) Reserve(std::max<std::size_t>(16, used_ * 2));
   const std::uint32_t tag = TagOf(key);
   Slot& slot = slots_[Probe(key, tag)];
   if (slot.row == kEmpty) {
@@ -239,7 +238,7 @@ void LookupIndex::Erase(std::string_view key, std::uint32_t row) {
 // every key stays reachable from its home slot without tombstones.
 void LookupIndex::RemoveSlot(std::size_t index) {
   std::size_t hole = index;
-  std::size_t next = (hole + 1) & Mask();
+  std::size_t next = After(hole);
   while (slots_[next].row != kEmpty) {
     const std::size_t home = Home(slots_[next].tag);
     const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -247,7 +246,7 @@ void LookupIndex::RemoveSlot(std::size_t index) {
       slots_[hole] = slots_[next];
       hole = next;
     }
-    next = (next + 1) & Mask();
+    next = After(next);
   }
   slots_[hole] = Slot{};
   --used_;

@@ -122,7 +122,7 @@ class LookupIndex {
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
   static constexpr std::uint32_t kGroupFlag = 1u;
 
-  // Eight bytes, so that a million keys fit in 16 MB and a probe of a large
+  // Eight bytes, so that a million keys fit in 11 MB and a probe of a large
   // index misses the cache and the TLB half as often.
   struct Slot {
     // 31 bits of the key's hash, which place the slot and let a probe pass
@@ -134,11 +134,13 @@ class LookupIndex {
   };
 
   static std::uint32_t TagOf(std::string_view key);
-  std::size_t Home(std::uint32_t tag) const { return (tag >> 1) & Mask(); }
-  std::size_t Mask() const { return slots_.size() - 1; }
+  // The top bits of the hash scaled to the table, so that any size serves.
+  std::size_t Home(std::uint32_t tag) const {
+    return static_cast<std::size_t>((std::uint64_t{tag >> 1} * slots_.size()) >> 31);
+  }
+  std::size_t After(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
   // The slot holding `key`, or the empty slot where it would go.
   std::size_t Probe(std::string_view key, std::uint32_t tag) const;
-  void Grow();
   void RemoveSlot(std::size_t index);
 
   KeyOfRow keyOfRow_;
