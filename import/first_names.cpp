@@ -43,10 +43,12 @@ FirstNames::Seen FirstNames::See(std::u16string_view code, std::u16string_view n
   return {number, false, static_cast<std::uint32_t>(first >> 32) == hash ? 0 : FirstLine(number)};
 }
 
-// The top half of the code's hash scaled to the table, so that any size
-// serves and the table can grow by half rather than double.
+// The code's hash, mixed so that codes differing in their last character
+// land far apart, scaled to the table: any size serves, and the table can
+// grow by half rather than double.
 std::size_t HashedFirstNames::Home(std::uint64_t code) const {
-  return static_cast<std::size_t>(((code >> 32) * slots_.size()) >> 32);
+  const std::uint64_t mixed = (code ^ (code >> 29)) * 0x9e3779b97f4a7c15ull;
+  return static_cast<std::size_t>(((mixed >> 32) * slots_.size()) >> 32);
 }
 
 long HashedFirstNames::See(std::u16string_view code, std::u16string_view name, long line) {

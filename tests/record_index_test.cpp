@@ -122,6 +122,33 @@ TEST(OrderedIndexTest, WalksAndFindsAsASetDoesThroughBuildInsertsAndErases) {
   check(12000);
 }
 
+// Erasing from the large run only marks entries until half of it is marked;
+// then it is compacted. Both states must walk and find as before.
+TEST(OrderedIndexTest, ErasingMostOfABuiltIndexLeavesTheRestInOrder) {
+  OrderedIndex index(2);
+  std::vector<std::string> keys;
+  for (int n = 0; n < 100; ++n) keys.push_back({static_cast<char>('a' + n % 26), static_cast<char>('a' + n / 26)});
+  index.Build(keys.size(), [&](const auto& add) {
+    for (std::uint32_t row = 0; row < keys.size(); ++row) add(keys[row], row);
+  });
+  std::set<std::pair<std::string, std::uint32_t>> model;
+  for (std::uint32_t row = 0; row < keys.size(); ++row) model.emplace(keys[row], row);
+  for (std::uint32_t row = 0; row < keys.size(); ++row) {
+    if (row % 5 == 0) continue;
+    index.Erase(keys[row], row);
+    index.Erase(keys[row], row);  // a second time: no longer there
+    model.erase({keys[row], row});
+    std::vector<std::uint32_t> walked;
+    for (auto at = index.First(); at; at = index.Next(keys[*at], *at)) walked.push_back(*at);
+    std::vector<std::uint32_t> expected;
+    for (const auto& entry : model) expected.push_back(entry.second);
+    ASSERT_EQ(walked, expected) << "after erasing row " << row;
+    EXPECT_EQ(index.Find(keys[row]), std::nullopt);
+  }
+  index.Insert(keys[1], 1);
+  EXPECT_EQ(index.Find(keys[1]), std::optional<std::uint32_t>(1));
+}
+
 TEST(OrderedIndexTest, AnEmptyIndexHasNoFirstRowAndFindsNothing) {
   OrderedIndex index(2);
   EXPECT_EQ(index.First(), std::nullopt);

@@ -27,6 +27,7 @@ void OrderedIndex::Run::PushBack(std::string_view key, std::uint32_t row, std::s
   keys.resize(at + width, '\0');
   std::memcpy(keys.data() + at, key.data(), std::min(key.size(), width));
   rows.push_back(row);
+  if (!erased.empty()) erased.push_back(false);
 }
 
 void OrderedIndex::Run::InsertAt(std::size_t at, std::string_view key, std::uint32_t row, std::size_t width) {
@@ -109,7 +110,9 @@ void OrderedIndex::MergeSmallRun() {
   merged.Reserve(large_.Size() + small_.Size(), width_);
   std::size_t a = 0;
   std::size_t b = 0;
-  while (a < large_.Size() || b < small_.Size()) {
+  for (;;) {
+    while (a < large_.Size() && large_.erasedCount != 0 && large_.erased[a]) ++a;
+    if (a == large_.Size() && b == small_.Size()) break;
     const bool fromSmall = a == large_.Size() || (b < small_.Size() && Before(small_.Key(b, width_), small_.rows[b],
                                                                               large_.Key(a, width_), large_.rows[a]));
     const Run& from = fromSmall ? small_ : large_;
@@ -122,17 +125,28 @@ void OrderedIndex::MergeSmallRun() {
 }
 
 void OrderedIndex::Erase(std::string_view key, std::uint32_t row) {
-  for (Run* run : {&small_, &large_}) {
-    const std::size_t at = run->LowerBound(key, row, width_);
-    if (at < run->Size() && run->rows[at] == row && run->Key(at, width_) == key) {
-      run->EraseAt(at, width_);
-      return;
-    }
+  const auto holds = [&](const Run& run, std::size_t at) {
+    return at < run.Size() && run.rows[at] == row && run.Key(at, width_) == key;
+  };
+  const std::size_t inSmall = small_.LowerBound(key, row, width_);
+  if (holds(small_, inSmall)) {
+    small_.EraseAt(inSmall, width_);
+    return;
   }
+  const std::size_t inLarge = large_.LowerBound(key, row, width_);
+  if (holds(large_, inLarge) && !(large_.erasedCount != 0 && large_.erased[inLarge])) EraseFromLargeRun(inLarge);
+}
+
+void OrderedIndex::EraseFromLargeRun(std::size_t at) {
+  if (large_.erased.empty()) large_.erased.assign(large_.Size(), false);
+  large_.erased[at] = true;
+  ++large_.erasedCount;
+  if (large_.erasedCount * 2 > large_.Size()) MergeSmallRun();
 }
 
 OrderedIndex::Entry OrderedIndex::FirstFrom(std::string_view key, std::uint32_t row) const {
-  const Entry inLarge{&large_, large_.LowerBound(key, row, width_)};
+  Entry inLarge{&large_, large_.LowerBound(key, row, width_)};
+  while (!inLarge.AtEnd() && inLarge.Erased()) ++inLarge.at;
   const Entry inSmall{&small_, small_.LowerBound(key, row, width_)};
   if (inLarge.AtEnd()) return inSmall;
   if (inSmall.AtEnd()) return inLarge;

@@ -20,7 +20,10 @@ namespace ludaro::dbf {
 // side by side in sorted runs rather than in a node each, so a million keys
 // cost their bytes and a row number: one large run built once, by Build or
 // by rows appended in key order, and a small one taking rows inserted out
-// of order, merged into the large one when it has grown.
+// of order, merged into the large one when it has grown. An entry erased
+// from the large run is only marked, and passed over, until the next merge
+// or until half the run is marked: erasing costs a search, not a move of
+// every entry after it.
 class OrderedIndex {
  public:
   explicit OrderedIndex(std::size_t keyWidth) : width_(keyWidth) {}
@@ -50,6 +53,8 @@ class OrderedIndex {
   struct Run {
     std::vector<char> keys;
     std::vector<std::uint32_t> rows;
+    std::vector<bool> erased;  // only in the large run; empty while none is
+    std::size_t erasedCount = 0;
 
     std::size_t Size() const { return rows.size(); }
     void Reserve(std::size_t count, std::size_t width);
@@ -69,11 +74,14 @@ class OrderedIndex {
   static constexpr std::size_t kSmallRunRows = 4096;
 
   bool AfterLast(std::string_view key, std::uint32_t row) const;
+  // Also drops the entries marked erased.
   void MergeSmallRun();
+  void EraseFromLargeRun(std::size_t at);
   struct Entry {
     const Run* run;
     std::size_t at;
     bool AtEnd() const { return at == run->Size(); }
+    bool Erased() const { return run->erasedCount != 0 && run->erased[at]; }
     std::string_view Key(std::size_t width) const { return run->Key(at, width); }
     std::uint32_t Row() const { return run->rows[at]; }
   };
