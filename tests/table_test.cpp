@@ -146,7 +146,8 @@ TEST_F(TableTest, RefusesValuesThatDoNotConvertOrFit) {
   EXPECT_NE(test::MessageOf([&] { table.SetString("ENTERO", u"doce"); }).find("'doce' is not a valid number"),
             std::string::npos);
   EXPECT_NE(test::MessageOf([&] { table.SetFloat("ENTERO", 1e12); }).find("does not fit"), std::string::npos);
-  EXPECT_NE(test::MessageOf([&] { table.SetString("SINO", u"quizais"); }).find("not a valid logical"), std::string::npos);
+  EXPECT_NE(test::MessageOf([&] { table.SetString("SINO", u"quizais"); }).find("not a valid logical"),
+            std::string::npos);
   EXPECT_NE(test::MessageOf([&] { table.SetInteger("NOEXISTE", 1); }).find("field 'NOEXISTE' not found"),
             std::string::npos);
   table.Cancel();
@@ -157,7 +158,8 @@ TEST_F(TableTest, WalksInIndexOrderAndFindsKeys) {
   CreateCourses();
   Table table(dir_.path(), "CURSOST");
   table.Open();
-  for (const char16_t* code : {u"4ESO", u"1ESO", u"3ESO", u"1BAC", u"1ESO", u"Ñ", u"a"}) AddCourse(table, code, code, 1, 1, true);
+  for (const char16_t* code : {u"4ESO", u"1ESO", u"3ESO", u"1BAC", u"1ESO", u"Ñ", u"a"})
+    AddCourse(table, code, code, 1, 1, true);
   table.SetIndexName("CODCURSO");
   // Binary order of the stored cp1252 bytes: digits < capitals < small letters < Ñ (0xD1).
   EXPECT_EQ(Walk(table, "CODCURSO"),
@@ -183,6 +185,34 @@ TEST_F(TableTest, WalksInIndexOrderAndFindsKeys) {
   reopened.Open();
   EXPECT_EQ(Walk(reopened, "CODCURSO"),
             (std::vector<std::u16string>{u"0ESO", u"1BAC", u"1ESO", u"1ESO", u"3ESO", u"a", u"Ñ"}));
+}
+
+// Changing a row keeps the index and the lookups in step with it, whether
+// the change leaves the keys alone or moves them.
+TEST_F(TableTest, ChangedRowsAreFoundByTheirNewKeysOnly) {
+  CreateCourses();
+  Table table(dir_.path(), "CURSOST");
+  table.SetIndexName("CODCURSO");
+  table.Open();
+  for (const char16_t* code : {u"1ESO", u"2ESO", u"3ESO"}) AddCourse(table, code, code, 1, 1, true);
+  ASSERT_TRUE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"2ESO")}));
+  ASSERT_TRUE(table.Locate({table.Field("CODCURSO")}, {std::u16string(u"2ESO")}));
+
+  table.Edit();
+  table.SetString("NOMBRE", u"segundo");  // the index key stays
+  table.Post();
+  table.Edit();
+  table.SetString("CODCURSO", u"9ESO");  // the index key moves, the name stays
+  table.Post();
+
+  EXPECT_FALSE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"2ESO")}));
+  EXPECT_FALSE(table.Locate({table.Field("CODCURSO")}, {std::u16string(u"2ESO")}));
+  EXPECT_FALSE(table.FindKey({std::u16string(u"2ESO")}));
+  ASSERT_TRUE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"segundo")}));
+  EXPECT_EQ(table.AsString("CODCURSO"), u"9ESO");
+  ASSERT_TRUE(table.FindKey({std::u16string(u"9ESO")}));
+  EXPECT_EQ(table.AsString("NOMBRE"), u"segundo");
+  EXPECT_EQ(Walk(table, "CODCURSO"), (std::vector<std::u16string>{u"1ESO", u"3ESO", u"9ESO"}));
 }
 
 TEST_F(TableTest, OrdersNumericTagsByValue) {
@@ -388,10 +418,8 @@ TEST_F(TableTest, AReplacementReachesTheTableOnlyOnClose) {
     End end;
     std::vector<std::u16string> codes;  // in CODCURSO order afterwards; none: no table
   } cases[] = {
-      {"closed", true, End::Close, {u"1ESO", u"2BAC", u"3FP"}},
-      {"discarded", true, End::Discard, {u"2BAC", u"3FP"}},
-      {"handle gone", true, End::HandleGone, {u"2BAC", u"3FP"}},
-      {"new table, closed", false, End::Close, {u"1ESO"}},
+      {"closed", true, End::Close, {u"1ESO", u"2BAC", u"3FP"}},  {"discarded", true, End::Discard, {u"2BAC", u"3FP"}},
+      {"handle gone", true, End::HandleGone, {u"2BAC", u"3FP"}}, {"new table, closed", false, End::Close, {u"1ESO"}},
       {"new table, discarded", false, End::Discard, {}},
   };
   for (const auto& c : cases) {
@@ -471,10 +499,20 @@ TEST_F(TableTest, ReportsMissingTablesFoldersIndexesAndBadDefinitions) {
        },
        "bad field name"},
       {"duplicate field",
-       [&] { Table(dir_.path(), "T").Create({{FieldDef::Text("A", 3), FieldDef::Text("a", 3)}, {}}); },
+       [&] {
+         Table(dir_.path(), "T").Create({{FieldDef::Text("A", 3), FieldDef::Text("a", 3)}, {}});
+       },
        "used twice"},
-      {"tag on no field", [&] { Table(dir_.path(), "T").Create({{FieldDef::Text("A", 3)}, {"B"}}); }, "names no field"},
-      {"too wide", [&] { Table(dir_.path(), "T").Create({{FieldDef::Text("A", 300)}, {}}); }, "unsupported type or width"},
+      {"tag on no field",
+       [&] {
+         Table(dir_.path(), "T").Create({{FieldDef::Text("A", 3)}, {"B"}});
+       },
+       "names no field"},
+      {"too wide",
+       [&] {
+         Table(dir_.path(), "T").Create({{FieldDef::Text("A", 300)}, {}});
+       },
+       "unsupported type or width"},
   };
   for (const Case& c : cases) {
     const std::string message = test::MessageOf(c.action);
@@ -521,12 +559,13 @@ TEST_F(TableTest, AFieldFoundOnceServesOnlyTheOpeningItWasFoundIn) {
     EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
   }
   table.Close();
-  EXPECT_NE(test::MessageOf([&] { (void)table.AsString(table.Field("CODCURSO")); }).find("not open"), std::string::npos);
+  EXPECT_NE(test::MessageOf([&] { (void)table.AsString(table.Field("CODCURSO")); }).find("not open"),
+            std::string::npos);
 }
 
 TEST_F(TableTest, RefusesADamagedFileAndLeavesItAsItWas) {
-  test::WriteBytes(dir_ / "BAD.DBF", std::string("\x03\x7A\x0C\x0A\xFF\xFF\x00\x00\x41\x00\x05\x00", 12) +
-                                         std::string(20, '\0'));
+  test::WriteBytes(dir_ / "BAD.DBF",
+                   std::string("\x03\x7A\x0C\x0A\xFF\xFF\x00\x00\x41\x00\x05\x00", 12) + std::string(20, '\0'));
   const std::string before = test::ReadBytes(dir_ / "BAD.DBF");
   Table table(dir_.path(), "BAD");
   const std::string message = test::MessageOf([&] { table.Open(); });
