@@ -31,23 +31,21 @@ bool AbbreviationSet::Same(const Key& a, const Key& b) {
 }
 
 std::size_t AbbreviationSet::Probe(const Key& key, std::uint64_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
   const std::uint32_t tag = TagOf(hash);
-  std::size_t i = static_cast<std::size_t>(hash) & mask;
-  for (; slots_[i] != 0; i = (i + 1) & mask)
-    if ((slots_[i] & ~kPositionMask) == tag && Same(keys_[(slots_[i] & kPositionMask) - 1], key)) break;
+  std::size_t i = Home(hash);
+  for (; slots_[i] != 0; i = After(i))
+    if ((slots_[i] & ~kPositionMask) == tag && Same(KeyAt((slots_[i] & kPositionMask) - 1), key)) break;
   return i;
 }
 
 void AbbreviationSet::Grow() {
-  const std::size_t size = std::max<std::size_t>(16, slots_.size() * 2);
-  slots_ = {};  // rebuilt from keys_, so the old table goes first
+  const std::size_t size = std::max<std::size_t>(16, slots_.size() + slots_.size() / 2);
+  slots_ = {};  // rebuilt from the keys, so the old table goes first
   slots_.assign(size, 0);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = 0; k < keys_.size(); ++k) {
-    const std::uint64_t hash = HashOf(keys_[k]);
-    std::size_t i = static_cast<std::size_t>(hash) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
+  for (std::size_t k = 0; k < size_; ++k) {
+    const std::uint64_t hash = HashOf(KeyAt(k));
+    std::size_t i = Home(hash);
+    while (slots_[i] != 0) i = After(i);
     slots_[i] = TagOf(hash) | static_cast<std::uint32_t>(k + 1);
   }
 }
@@ -62,14 +60,16 @@ bool AbbreviationSet::Add(std::u16string_view abbreviation) {
   if (abbreviation.size() > kMaxLength)
     throw Error("Abbreviation '" + U16ToUtf8(abbreviation) + "' is longer than " + std::to_string(kMaxLength) +
                 " characters");
-  if (keys_.size() == kPositionMask) throw Error("Too many abbreviations to tell apart");
-  if ((keys_.size() + 1) * 2 > slots_.size()) Grow();
+  if (size_ == kPositionMask) throw Error("Too many abbreviations to tell apart");
+  if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
   const Key key = Fold(abbreviation);
   const std::uint64_t hash = HashOf(key);
   const std::size_t slot = Probe(key, hash);
   if (slots_[slot] != 0) return false;
-  keys_.push_back(key);
-  slots_[slot] = TagOf(hash) | static_cast<std::uint32_t>(keys_.size());
+  if (size_ % kChunkKeys == 0) chunks_.emplace_back(new Key[kChunkKeys]);
+  chunks_.back()[size_ % kChunkKeys] = key;
+  ++size_;
+  slots_[slot] = TagOf(hash) | static_cast<std::uint32_t>(size_);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "import/first_names.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -15,7 +16,7 @@ std::uint32_t NameHash(std::u16string_view name) {
 std::uint32_t LineOf(long line) {
   return line < 0 ? 0
                   : static_cast<std::uint32_t>(std::min<unsigned long>(static_cast<unsigned long>(line),
-                                                                        std::numeric_limits<std::uint32_t>::max()));
+                                                                       std::numeric_limits<std::uint32_t>::max()));
 }
 
 // 64 bits even where size_t has 32, and never 0, which marks an empty slot.
@@ -42,12 +43,19 @@ FirstNames::Seen FirstNames::See(std::u16string_view code, std::u16string_view n
   return {number, false, static_cast<std::uint32_t>(first >> 32) == hash ? 0 : FirstLine(number)};
 }
 
+// The code's hash, mixed so that codes differing in their last character
+// land far apart, scaled to the table: any size serves, and the table can
+// grow by half rather than double.
+std::size_t HashedFirstNames::Home(std::uint64_t code) const {
+  const std::uint64_t mixed = (code ^ (code >> 29)) * 0x9e3779b97f4a7c15ull;
+  return static_cast<std::size_t>(((mixed >> 32) * slots_.size()) >> 32);
+}
+
 long HashedFirstNames::See(std::u16string_view code, std::u16string_view name, long line) {
   if (4 * (used_ + 1) > 3 * slots_.size()) Grow();
   const std::uint64_t key = CodeHash(code);
   const std::uint32_t hash = NameHash(name);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = static_cast<std::size_t>(key ^ (key >> 32)) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = Home(key);; i = i + 1 == slots_.size() ? 0 : i + 1) {
     Slot& slot = slots_[i];
     if (slot.code == key) return slot.name == hash ? 0 : static_cast<long>(slot.line);
     if (slot.code == 0) {
@@ -58,14 +66,15 @@ long HashedFirstNames::See(std::u16string_view code, std::u16string_view name, l
   }
 }
 
+// Growing by half keeps the old and new tables together at 2.5 times the
+// old one's size, where doubling took 3 times.
 void HashedFirstNames::Grow() {
-  std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+  std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() + slots_.size() / 2));
   old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.code == 0) continue;
-    std::size_t i = static_cast<std::size_t>(slot.code ^ (slot.code >> 32)) & mask;
-    while (slots_[i].code != 0) i = (i + 1) & mask;
+    std::size_t i = Home(slot.code);
+    while (slots_[i].code != 0) i = i + 1 == slots_.size() ? 0 : i + 1;
     slots_[i] = slot;
   }
 }

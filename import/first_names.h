@@ -47,6 +47,7 @@ class HashedFirstNames {
     std::uint32_t name = 0;
     std::uint32_t line = 0;
   };
+  std::size_t Home(std::uint64_t code) const;
   void Grow();
 
   std::vector<Slot> slots_;  // open addressing, never more than three quarters full

@@ -57,7 +57,9 @@ std::u16string GroupAbbreviations::ForGroup(std::u16string_view base) {
     std::u16string family = FoldCase(stem);
     family.push_back(u'\0');
     family.push_back(static_cast<char16_t>(length));
-    std::uint64_t& next = nextSuffix_[family];
+    const std::uint32_t number = suffixFamilies_.Add(family);
+    if (number == nextSuffix_.size()) nextSuffix_.push_back(0);
+    std::uint64_t& next = nextSuffix_[number];
     for (const std::uint64_t count = SuffixCount(length); next < count;) {
       std::u16string candidate = std::u16string(stem) + Suffix(next++, length);
       if (Take(candidate)) return candidate;
@@ -68,7 +70,9 @@ std::u16string GroupAbbreviations::ForGroup(std::u16string_view base) {
 }
 
 std::u16string GroupAbbreviations::ForSubgroup(std::u16string_view parent) {
-  SubgroupFamily& family = subgroupFamilies_[FoldCase(parent)];
+  const std::uint32_t number = subgroupParents_.Add(FoldCase(parent));
+  if (number == subgroupFamilies_.size()) subgroupFamilies_.emplace_back();
+  SubgroupFamily& family = subgroupFamilies_[number];
   std::u16string natural = std::u16string(parent) + Decimal(++family.count);
   for (;;) {
     const std::u16string number = Decimal(family.next++);

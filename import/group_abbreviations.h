@@ -20,10 +20,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "import/abbreviation_deviation.h"
 #include "import/abbreviation_set.h"
+#include "import/text_set.h"
 
 namespace ludaro {
 
@@ -51,8 +52,12 @@ class GroupAbbreviations {
   bool Take(std::u16string_view candidate);
 
   AbbreviationSet taken_;
-  std::unordered_map<std::u16string, std::uint64_t> nextSuffix_;
-  std::unordered_map<std::u16string, SubgroupFamily> subgroupFamilies_;
+  // By family (folded stem, a zero and the suffix length), through its number.
+  TextSet suffixFamilies_;
+  std::vector<std::uint64_t> nextSuffix_;
+  // By folded parent abbreviation, through its number.
+  TextSet subgroupParents_;
+  std::vector<SubgroupFamily> subgroupFamilies_;
   std::optional<AbbreviationDeviation> lastDeviation_;
 };
 

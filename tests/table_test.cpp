@@ -187,6 +187,34 @@ TEST_F(TableTest, WalksInIndexOrderAndFindsKeys) {
             (std::vector<std::u16string>{u"0ESO", u"1BAC", u"1ESO", u"1ESO", u"3ESO", u"a", u"Ñ"}));
 }
 
+// Changing a row keeps the index and the lookups in step with it, whether
+// the change leaves the keys alone or moves them.
+TEST_F(TableTest, ChangedRowsAreFoundByTheirNewKeysOnly) {
+  CreateCourses();
+  Table table(dir_.path(), "CURSOST");
+  table.SetIndexName("CODCURSO");
+  table.Open();
+  for (const char16_t* code : {u"1ESO", u"2ESO", u"3ESO"}) AddCourse(table, code, code, 1, 1, true);
+  ASSERT_TRUE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"2ESO")}));
+  ASSERT_TRUE(table.Locate({table.Field("CODCURSO")}, {std::u16string(u"2ESO")}));
+
+  table.Edit();
+  table.SetString("NOMBRE", u"segundo");  // the index key stays
+  table.Post();
+  table.Edit();
+  table.SetString("CODCURSO", u"9ESO");  // the index key moves, the name stays
+  table.Post();
+
+  EXPECT_FALSE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"2ESO")}));
+  EXPECT_FALSE(table.Locate({table.Field("CODCURSO")}, {std::u16string(u"2ESO")}));
+  EXPECT_FALSE(table.FindKey({std::u16string(u"2ESO")}));
+  ASSERT_TRUE(table.Locate({table.Field("NOMBRE")}, {std::u16string(u"segundo")}));
+  EXPECT_EQ(table.AsString("CODCURSO"), u"9ESO");
+  ASSERT_TRUE(table.FindKey({std::u16string(u"9ESO")}));
+  EXPECT_EQ(table.AsString("NOMBRE"), u"segundo");
+  EXPECT_EQ(Walk(table, "CODCURSO"), (std::vector<std::u16string>{u"1ESO", u"3ESO", u"9ESO"}));
+}
+
 TEST_F(TableTest, OrdersNumericTagsByValue) {
   Table table(dir_.path(), "PLANTILLA");
   table.Create({{FieldDef::Integer("HORA"), FieldDef::Text("HORAINI", 5)}, {"HORA"}});

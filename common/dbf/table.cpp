@@ -68,9 +68,13 @@ void Table::Impl::SelectIndex() {
   const std::size_t field = FieldOfTag(*chosen);
   if (chosen->descending || chosen->hasFilter || header_.fields[field].type == 'L')
     Fail(texts::Format(texts::kTagNotForOrder, {chosen->name}));
-  active_.emplace(ActiveIndex{field, {}});
-  rows_.Scan([this, field](std::uint32_t row, std::string_view bytes) {
-    if (bytes[0] != kDeletedFlag) active_->order.Insert(OrderKey(bytes, field), row);
+  const auto& descriptor = header_.fields[field];
+  const std::size_t keyWidth = IsNumericType(descriptor.type) ? 8 : static_cast<std::size_t>(descriptor.width);
+  active_.emplace(ActiveIndex{field, OrderedIndex(keyWidth)});
+  active_->order.Build(liveCount_, [this, field](const auto& add) {
+    rows_.Scan([&](std::uint32_t row, std::string_view bytes) {
+      if (bytes[0] != kDeletedFlag) add(OrderKey(bytes, field), row);
+    });
   });
 }
 

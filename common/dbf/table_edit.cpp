@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dbf/dbf_header.h"
 #include "common/dbf/table.h"
@@ -98,11 +99,26 @@ void Table::Impl::PostChangedRow() {
   }
   file_->WriteAt(header_.headerLength + static_cast<std::uint64_t>(row) * header_.recordLength, buffer_.data(),
                  buffer_.size());
-  if (active_) active_->order.Erase(OrderKey(before, active_->field), row);
-  for (auto& lookup : lookups_) lookup.index.Erase(StoredLookupKey(before, lookup.fields), row);
+  // Most changes leave the keys as they were, and the indexes with them. A
+  // lookup's key is erased while the stored row still holds it, which is
+  // how its index confirms it.
+  std::vector<Lookup*> rekeyed;
+  for (auto& lookup : lookups_) {
+    const std::string oldKey = StoredLookupKey(before, lookup.fields);
+    if (StoredLookupKey(buffer_, lookup.fields) == oldKey) continue;
+    lookup.index.Erase(oldKey, row);
+    rekeyed.push_back(&lookup);
+  }
   rows_.Overwrite(row, 0, buffer_);
-  if (active_) active_->order.Insert(OrderKey(RowBytes(row), active_->field), row);
-  for (auto& lookup : lookups_) lookup.index.Insert(StoredLookupKey(RowBytes(row), lookup.fields), row);
+  for (Lookup* lookup : rekeyed) lookup->index.Insert(StoredLookupKey(RowBytes(row), lookup->fields), row);
+  if (active_) {
+    const std::string oldKey = OrderKey(before, active_->field);
+    const std::string newKey = OrderKey(buffer_, active_->field);
+    if (newKey != oldKey) {
+      active_->order.Erase(oldKey, row);
+      active_->order.Insert(newKey, row);
+    }
+  }
 }
 
 // Writes `count` rows after those in the file, followed by the end-of-file
