@@ -2,6 +2,8 @@
 // it back (and can itself be undone), only the last runs are kept, and a copy
 // that cannot be made changes nothing of the run but its report.
 
+#include "common/session/safety_copy.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -13,6 +15,7 @@
 #include "cli/cli.h"
 #include "common/platform/platform.h"
 #include "common/session/copy_store.h"
+#include "common/session/run_report.h"
 #include "common/sha256.h"
 #include "tests/cli_run.h"
 #include "tests/test_support.h"
@@ -250,6 +253,22 @@ TEST(KeptRuns, SortByTimeAndPruneTheOldest) {
     EXPECT_EQ(KeptRuns(htemp.path()), std::vector<std::string>(made.end() - c.left, made.end())) << c.keep;
   }
   EXPECT_TRUE(fs::is_directory(foreign));
+}
+
+// A run of another kind in the same second takes the next number, so the
+// newest run is known (and restored, and kept) whatever the kinds' names.
+TEST(KeptRuns, ASecondRunOfAnotherKindInTheSameSecondComesAfter) {
+  test::TempDir htemp;
+  const std::time_t noon = 1765627200;
+  RunReport log(ReportedDirection::Import);
+  test::WriteBytes(htemp / "CURSOST2.DBF", "antes");
+  for (const CopiedRunKind kind : {CopiedRunKind::Restore, CopiedRunKind::Export, CopiedRunKind::Import}) {
+    SafetyCopy copy(htemp.path(), kind, "xade", log, noon);
+    EXPECT_TRUE(copy.Keep(htemp / "CURSOST2.DBF"));
+  }
+  EXPECT_EQ(KeptRuns(htemp.path()), (std::vector<std::string>{RunFolderName(noon, CopiedRunKind::Restore),
+                                                              RunFolderName(noon, CopiedRunKind::Export, 2),
+                                                              RunFolderName(noon, CopiedRunKind::Import, 3)}));
 }
 
 // A copy that cannot be made, as on a read-only folder or a full disk,

@@ -98,6 +98,16 @@ std::string RunFolderName(std::time_t when, CopiedRunKind kind, int sameSecond) 
   return name + " " + RunKindName(kind);
 }
 
+bool RunNumberTaken(const std::filesystem::path& htemp, std::time_t when, int sameSecond) {
+  for (const CopiedRunKind kind : {CopiedRunKind::Import, CopiedRunKind::Export, CopiedRunKind::Restore}) {
+    std::error_code error;
+    if (std::filesystem::exists(CopiesFolder(htemp) / std::filesystem::u8path(RunFolderName(when, kind, sameSecond)),
+                                error))
+      return true;
+  }
+  return false;
+}
+
 std::vector<std::string> KeptRuns(const std::filesystem::path& htemp) {
   std::vector<std::pair<RunName, std::string>> runs;
   std::error_code error;
@@ -181,8 +191,7 @@ CopyManifest ParseManifest(std::string_view text, const std::string& file) {
       continue;
     }
     if (fields.size() != 4 || !IsDigits(fields[1]) || fields[2].size() != 64 || fields[0].empty())
-      throw Error(file + texts::kManifestLine + std::to_string(number) + ": " + texts::kManifestBadLine, file,
-                  number);
+      throw Error(file + texts::kManifestLine + std::to_string(number) + ": " + texts::kManifestBadLine, file, number);
     manifest.files.push_back({fields[0], fields[3], std::stoull(fields[1]), fields[2]});
   }
   return manifest;

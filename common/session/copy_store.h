@@ -56,6 +56,10 @@ std::string RunFolderName(std::time_t when, CopiedRunKind kind, int sameSecond =
 // RunFolderName names them.
 std::vector<std::string> KeptRuns(const std::filesystem::path& htemp);
 
+// Whether a run of any kind already took number `sameSecond` of that
+// second: runs of one second are told apart, and ordered, by that number.
+bool RunNumberTaken(const std::filesystem::path& htemp, std::time_t when, int sameSecond);
+
 // Deletes the oldest runs, each folder whole, until `keep` (never fewer than
 // kMinimumKeptRuns) are left. Returns what could not be deleted, one line
 // each; nothing else is touched.

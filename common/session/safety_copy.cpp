@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "common/error.h"
-#include "common/texts.h"
 #include "common/session/run_report.h"
 #include "common/sha256.h"
+#include "common/texts.h"
 #include "common/version.h"
 
 namespace ludaro {
@@ -105,9 +105,9 @@ bool SafetyCopy::Keep(const std::filesystem::path& file) {
 bool SafetyCopy::MakeFolder(std::string& why) {
   if (!folder_.empty()) return true;
   for (int sameSecond = 1; sameSecond <= kMostRunsInOneSecond; ++sameSecond) {
+    if (RunNumberTaken(htemp_, when_, sameSecond)) continue;
     const auto candidate = CopiesFolder(htemp_) / std::filesystem::u8path(RunFolderName(when_, kind_, sameSecond));
     std::error_code error;
-    if (std::filesystem::exists(candidate, error)) continue;
     std::filesystem::create_directories(candidate, error);
     if (error) {
       why = candidate.u8string() + ": " + error.message();
