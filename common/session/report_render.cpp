@@ -136,7 +136,7 @@ void HtmlSection(std::string& page, const ReportSection& section, int level) {
           "</" + heading + ">\n";
   for (const auto& paragraph : section.paragraphs) page += "<p>" + HtmlText(paragraph) + "</p>\n";
   if (!section.items.empty() || section.more > 0) {
-    const bool fold = section.items.size() > kFoldAfter;
+    const bool fold = section.foldable && section.items.size() > kFoldAfter;
     if (fold) page += "<details open>\n<summary>" + std::to_string(section.items.size()) + " listadas</summary>\n";
     std::vector<ReportItem> items = section.items;
     if (section.more > 0) items.push_back({"", "", MoreText(section.more), "", {}});

@@ -113,6 +113,68 @@ std::string Timestamp(std::time_t when) {
 
 bool IsNormal(std::size_t reason) { return kLeftOutText[reason].normalOne != nullptr; }
 
+// Where a run stopped, in the words of what it was doing, by the step it had
+// started last.
+constexpr std::pair<std::string_view, const char*> kStepText[] = {
+    {"LeerConvocatorias", texts::kStopConvocatorias},
+    {"LeerCursos", texts::kStopCursos},
+    {"DatosNivel", texts::kStopNiveles},
+    {"ComprobarNiveles", texts::kStopComprobarNiveles},
+    {"GuardarCodificacion", texts::kStopGuardarNiveles},
+    {"LeerGrupos", texts::kStopGrupos},
+    {"LeerSubgrupos", texts::kStopSubgrupos},
+    {"LeerMaterias", texts::kStopMaterias},
+    {"LeerProfesores", texts::kStopProfesores},
+    {"LeerAulas", texts::kStopAulas},
+    {"CrearAsignaciones", texts::kStopAsignaciones},
+    {"PlantillaCentro", texts::kStopPlantilla},
+    {"Importar2", texts::kStopSoluc},
+    {"EscribirHorarioCsv", texts::kStopHorarioCsv},
+};
+
+std::string WhereStopped(const std::string& step) {
+  if (step.empty()) return texts::kStopBeforeStart;
+  for (const auto& [name, text] : kStepText)
+    if (name == step) return text;
+  return texts::kStopSomewhere;
+}
+
+// The tables compared with the previous import, by the name the import gives them.
+constexpr std::pair<std::string_view, const char*> kChangedTableText[] = {
+    {"GRUPOST", texts::kChangedGroups},
+    {"ASIGNOMT", texts::kChangedSubjects},
+    {"PROFT", texts::kChangedTeachers},
+    {"AULAT", texts::kChangedClassrooms},
+};
+
+std::string ChangedTableTitle(const std::string& table) {
+  for (const auto& [name, text] : kChangedTableText)
+    if (name == table) return text;
+  return table + ".DBF";
+}
+
+// In the order of RowChange.
+constexpr const char* kRowChangeText[] = {texts::kRowsAdded, texts::kRowsRemoved, texts::kRowsRenamed,
+                                          texts::kRowsReabbreviated};
+static_assert(std::size(kRowChangeText) == static_cast<std::size_t>(RowChange::Reabbreviated) + 1);
+
+std::string ChangeDetail(RowChange change, const KeyedRow& before, const KeyedRow& after) {
+  const auto text = [](std::u16string_view value) { return Cell(U16ToUtf8(value)); };
+  switch (change) {
+    case RowChange::Added:
+      return texts::Format(texts::kChangedRow, {text(after.code), text(after.abbreviation), U16ToUtf8(after.name)});
+    case RowChange::Removed:
+      return texts::Format(texts::kChangedRow, {text(before.code), text(before.abbreviation), U16ToUtf8(before.name)});
+    case RowChange::Renamed:
+      return texts::Format(texts::kRenamedRow,
+                           {text(after.code), text(after.abbreviation), U16ToUtf8(before.name), U16ToUtf8(after.name)});
+    case RowChange::Reabbreviated:
+      return texts::Format(texts::kReabbreviatedRow, {text(after.code), U16ToUtf8(after.name),
+                                                      text(before.abbreviation), text(after.abbreviation)});
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string OneLine(const std::u16string& text) {
@@ -208,6 +270,44 @@ void RunReport::DataWarned(DataWarning warning, std::string_view file, long line
   Add(group, file, line, std::move(detail));
 }
 
+void RunReport::PreviousTableFound(std::string_view table, PreviousTable state, std::string_view why) {
+  for (auto& changes : changes_) {
+    if (changes.table == table) {
+      changes.previous = state;
+      changes.why = why;
+      return;
+    }
+  }
+  changes_.push_back({std::string(table), state, std::string(why), {}});
+}
+
+void RunReport::RowChanged(std::string_view table, RowChange change, const KeyedRow& before, const KeyedRow& after) {
+  auto changes = std::find_if(changes_.begin(), changes_.end(), [&](const auto& c) { return c.table == table; });
+  if (changes == changes_.end())
+    changes = changes_.insert(changes_.end(), {std::string(table), PreviousTable::Read, {}, {}});
+  Group& group = changes->rows[static_cast<std::size_t>(change)];
+  if (group.listed.size() >= kListedPerReason) {
+    ++group.count;
+    return;
+  }
+  Add(group, {}, 0, ChangeDetail(change, before, after));
+}
+
+std::uint64_t RunReport::Changed(RowChange change) const {
+  std::uint64_t count = 0;
+  for (const auto& changes : changes_) count += changes.rows[static_cast<std::size_t>(change)].count;
+  return count;
+}
+
+bool RunReport::NeedsALook() const {
+  if (stop_ || Changed(RowChange::Reabbreviated) > 0) return true;
+  for (const auto& group : warnings_)
+    if (group.count > 0) return true;
+  for (std::size_t reason = 0; reason < leftOut_.size(); ++reason)
+    if (!IsNormal(reason) && leftOut_[reason].count > 0) return true;
+  return false;
+}
+
 void RunReport::Setting(std::string name, std::string value) {
   for (auto& setting : settings_) {
     if (setting.first == name) {
@@ -235,14 +335,16 @@ void RunReport::Ended(std::int32_t resultCode, std::optional<int> exitStatus) {
 
 ReportDocument RunReport::Document() const {
   ReportDocument document;
-  document.title = direction_ == ReportedDirection::Import ? "Informe de la importación" : "Informe de la exportación";
-  document.facts.push_back({"Programa", "", std::string("Ludaro ") + kVersion, "", {}});
-  document.facts.push_back({"Fecha", "", Timestamp(when_), "", {}});
+  const bool import = direction_ == ReportedDirection::Import;
+  document.title = import ? texts::kReportImportTitle : texts::kReportExportTitle;
+  document.facts.push_back({texts::kFactProgram, "", std::string("Ludaro ") + kVersion, "", {}});
+  document.facts.push_back({texts::kFactDate, "", Timestamp(when_), "", {}});
   for (const auto& [name, value] : settings_) document.facts.push_back({name, "", value, "", {}});
   document.sections.push_back(SummarySection());
   document.sections.push_back(RowsSection());
+  if (import) document.sections.push_back(ChangesSection());
   document.sections.push_back(LeftOutSection());
-  document.sections.push_back(DeviationsSection());
+  if (import) document.sections.push_back(DeviationsSection());
   document.sections.push_back(WarningsSection());
   document.sections.push_back(MessagesSection());
   document.sections.push_back(CopySection());
@@ -287,48 +389,72 @@ ReportSection RunReport::CopySection() const {
 }
 
 ReportSection RunReport::SummarySection() const {
+  const bool import = direction_ == ReportedDirection::Import;
   ReportSection summary;
   summary.id = "resumen";
-  summary.title = "Resumen";
+  summary.title = texts::kSummaryTitle;
+  summary.foldable = false;
   if (stop_) {
-    ReportItem result{"Resultado", "detenido",
-                      (stop_->step.empty() ? std::string("antes del primer paso") : "en el paso " + stop_->step) +
-                          ": " + stop_->why,
-                      "",
-                      {}};
+    ReportItem result{
+        texts::kSummaryResult,
+        "",
+        texts::Format(import ? texts::kImportStopped : texts::kExportStopped, {WhereStopped(stop_->step), stop_->why}),
+        "",
+        {}};
     for (const auto& detail : stop_->details) result.children.push_back({"", "", detail, "", {}});
     summary.items.push_back(std::move(result));
   } else {
-    summary.items.push_back({"Resultado", "", "terminado", "", {}});
+    summary.items.push_back(
+        {texts::kSummaryResult, "", import ? texts::kImportFinished : texts::kExportFinished, "", {}});
   }
   if (resultCode_) {
-    const char* meaning = *resultCode_ == 1    ? texts::kResultOne
+    std::string meaning = *resultCode_ == 1    ? texts::kResultOne
                           : *resultCode_ == -1 ? texts::kResultMinusOne
                                                : texts::kResultZero;
-    summary.items.push_back({"Código de resultado", "", meaning, "", {}});
+    if (import) meaning += std::string(". ") + (*resultCode_ == 1 ? texts::kHoraliaTakes : texts::kHoraliaKeeps);
+    summary.items.push_back({texts::kSummaryCode, "", meaning, "", {}});
   }
-  if (exitStatus_) summary.items.push_back({"Estado de salida", "", std::to_string(*exitStatus_), "", {}});
+  if (exitStatus_) summary.items.push_back({texts::kSummaryExitStatus, "", std::to_string(*exitStatus_), "", {}});
 
   std::uint64_t rows = 0;
   for (const auto& written : rowsWritten_) rows += written.second;
-  std::string rowsText = std::to_string(rows) + " en " + std::to_string(rowsWritten_.size()) +
-                         (rowsWritten_.size() == 1 ? " tabla" : " tablas");
-  for (const auto& [file, lines] : filesWritten_) rowsText += "; " + file + ": " + std::to_string(lines) + " líneas";
-  summary.items.push_back({"Filas escritas", "", rowsText, "filas", {}});
+  std::string rowsText =
+      rowsWritten_.size() == 1
+          ? texts::Format(texts::kRowsInOneTable, {std::to_string(rows)})
+          : texts::Format(texts::kRowsInTables, {std::to_string(rows), std::to_string(rowsWritten_.size())});
+  for (const auto& [file, lines] : filesWritten_)
+    rowsText += "; " + file + ": " + texts::Format(texts::kFileLines, {std::to_string(lines)});
+  summary.items.push_back({texts::kRowsTitle, "", rowsText, "filas", {}});
+
+  if (import && !changes_.empty()) {
+    const bool first = std::all_of(changes_.begin(), changes_.end(),
+                                   [](const auto& c) { return c.previous == PreviousTable::Missing; });
+    const std::string changed =
+        first ? texts::kFirstImport
+              : texts::Format(
+                    texts::kChangesCounts,
+                    {std::to_string(Changed(RowChange::Added)), std::to_string(Changed(RowChange::Removed)),
+                     std::to_string(Changed(RowChange::Renamed)), std::to_string(Changed(RowChange::Reabbreviated))});
+    summary.items.push_back({texts::kChangesTitle, "", changed, "cambios", {}});
+  }
 
   std::uint64_t leftOut = 0;
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason)
     if (!IsNormal(reason)) leftOut += leftOut_[reason].count;
-  summary.items.push_back({"Líneas y filas omitidas", "", std::to_string(leftOut), "omitidas", {}});
-  summary.items.push_back({"Abreviaturas cambiadas", "", std::to_string(deviations_.size()), "abreviaturas", {}});
+  summary.items.push_back({texts::kLeftOutTitle, "", std::to_string(leftOut), "omitidas", {}});
+  if (import)
+    summary.items.push_back({texts::kDeviationsTitle, "", std::to_string(deviations_.size()), "abreviaturas", {}});
 
   std::uint64_t warned = 0;
-  ReportItem warnings{"Avisos sobre los datos", "", "", "avisos", {}};
+  ReportItem warnings{texts::kWarningsTitle, "", "", "avisos", {}};
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     warned += warnings_[kind].count;
-    warnings.children.push_back(
-        {kWarningText[kind].heading, "", std::to_string(warnings_[kind].count), "aviso-" + std::to_string(kind + 1), {}});
+    warnings.children.push_back({kWarningText[kind].heading,
+                                 "",
+                                 std::to_string(warnings_[kind].count),
+                                 "aviso-" + std::to_string(kind + 1),
+                                 {}});
   }
   warnings.text = std::to_string(warned);
   summary.items.push_back(std::move(warnings));
@@ -348,10 +474,57 @@ ReportSection RunReport::SummarySection() const {
   return summary;
 }
 
+ReportSection RunReport::ChangesSection() const {
+  ReportSection section;
+  section.id = "cambios";
+  section.title = texts::kChangesTitle;
+  if (std::all_of(changes_.begin(), changes_.end(),
+                  [](const auto& c) { return c.previous == PreviousTable::Missing; })) {
+    section.paragraphs.push_back(texts::kFirstImport);
+    return section;
+  }
+  for (std::size_t t = 0; t < changes_.size(); ++t) {
+    const TableChanges& changes = changes_[t];
+    ReportSection table;
+    table.id = "cambios-" + std::to_string(t + 1);
+    table.title = ChangedTableTitle(changes.table);
+    switch (changes.previous) {
+      case PreviousTable::Missing:
+        table.paragraphs.push_back(texts::kPreviousMissing);
+        break;
+      case PreviousTable::Unreadable:
+        table.paragraphs.push_back(texts::Format(texts::kPreviousUnreadable, {changes.why}));
+        break;
+      case PreviousTable::Read:
+        table.paragraphs.push_back(texts::kNotCompared);
+        break;
+      case PreviousTable::Compared:
+        break;
+    }
+    for (std::size_t change = 0; change < changes.rows.size(); ++change) {
+      const Group& rows = changes.rows[change];
+      if (rows.count == 0) continue;
+      ReportSection kind;
+      kind.id = table.id + "-" + std::to_string(change + 1);
+      kind.title = kRowChangeText[change];
+      kind.count = rows.count;
+      if (change == static_cast<std::size_t>(RowChange::Reabbreviated))
+        kind.paragraphs.push_back(texts::kReabbreviatedNote);
+      for (const auto& listed : rows.listed) kind.items.push_back({"", "", listed.detail, "", {}});
+      kind.more = rows.count - rows.listed.size();
+      table.subsections.push_back(std::move(kind));
+    }
+    if (changes.previous == PreviousTable::Compared && table.subsections.empty())
+      table.paragraphs.push_back(texts::kChangesNone);
+    section.subsections.push_back(std::move(table));
+  }
+  return section;
+}
+
 ReportSection RunReport::RowsSection() const {
   ReportSection section;
   section.id = "filas";
-  section.title = "Filas escritas";
+  section.title = texts::kRowsTitle;
   if (rowsWritten_.empty() && filesWritten_.empty()) {
     section.paragraphs.push_back("No se escribió ninguna tabla.");
     return section;
@@ -366,7 +539,7 @@ ReportSection RunReport::RowsSection() const {
 ReportSection RunReport::LeftOutSection() const {
   ReportSection section;
   section.id = "omitidas";
-  section.title = "Líneas y filas omitidas";
+  section.title = texts::kLeftOutTitle;
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (leftOut_[reason].count == 0 || IsNormal(reason)) continue;
     section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1),
@@ -393,7 +566,7 @@ ReportSection RunReport::GroupSection(std::string id, const char* title, const G
 ReportSection RunReport::DeviationsSection() const {
   ReportSection section;
   section.id = "abreviaturas";
-  section.title = "Abreviaturas cambiadas";
+  section.title = texts::kDeviationsTitle;
   if (deviations_.empty()) {
     section.paragraphs.push_back("Cada abreviatura es la que su fila tendría de forma natural.");
     return section;
@@ -409,7 +582,7 @@ ReportSection RunReport::DeviationsSection() const {
 ReportSection RunReport::WarningsSection() const {
   ReportSection section;
   section.id = "avisos";
-  section.title = "Avisos sobre los datos";
+  section.title = texts::kWarningsTitle;
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     section.subsections.push_back(
