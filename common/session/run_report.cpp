@@ -15,9 +15,9 @@ namespace {
 
 struct ReasonText {
   const char* heading;
-  const char* detail;  // what the detail value is
+  const char* detail;  // "%s" the value the line was left out for
   // How the XADE files are written, not a loss: told as one count in the
-  // summary ("%" stands for it), singular then plural, instead of a list.
+  // summary, singular then plural, instead of a list.
   const char* normalOne;
   const char* normalMany;
 };
@@ -25,78 +25,69 @@ struct ReasonText {
 // In the order of LeftOutReason, which is the order the steps run in.
 constexpr ReasonText kLeftOutText[] = {
     // gruposCentro.csv holds the groups of every convocatoria of the school.
-    {"Grupos de otra convocatoria", "convocatoria", "% línea de grupos de otra convocatoria",
-     "% líneas de grupos de otras convocatorias"},
-    {"Grupos cuyo curso no está en la tabla de cursos (CURSOST.DBF)", "curso", nullptr, nullptr},
+    {texts::kLeftOutOtherConvocatoria, texts::kLeftOutOtherConvocatoriaDetail, texts::kLeftOutOtherConvocatoriaOne,
+     texts::kLeftOutOtherConvocatoriaMany},
+    {texts::kLeftOutCourseNotFound, texts::kLeftOutCourseNotFoundDetail, nullptr, nullptr},
     // The subgroups of those groups follow them; a group left out for its
     // course is listed above.
-    {"Subgrupos cuyo grupo no se importó", "grupo", "% línea de subgrupos de un grupo no importado",
-     "% líneas de subgrupos de grupos no importados"},
+    {texts::kLeftOutParentGroup, texts::kLeftOutParentGroupDetail, texts::kLeftOutParentGroupOne,
+     texts::kLeftOutParentGroupMany},
     // The general offer lists the subjects of every course taught anywhere.
-    {"Materias de la oferta general de un curso no importado que no son tareas", "curso",
-     "% materia de la oferta general para un curso no importado",
-     "% materias de la oferta general para cursos no importados"},
-    {"Actividades cuyo código ya tiene una materia o una actividad anterior", "código", nullptr, nullptr},
+    {texts::kLeftOutCourseNotImported, texts::kLeftOutCourseNotImportedDetail, texts::kLeftOutCourseNotImportedOne,
+     texts::kLeftOutCourseNotImportedMany},
+    {texts::kLeftOutDuplicateActivity, texts::kLeftOutDuplicateActivityDetail, nullptr, nullptr},
     // profesoresGrupoCentro.csv has a line for each group a teacher teaches.
-    {"Profesores que ya figuraban en una línea anterior (mismo código de empleado)", "empleado",
-     "% línea repetida de profesores ya leídos", "% líneas repetidas de profesores ya leídos"},
-    {"Aulas que ya figuraban en una línea anterior (mismo código)", "aula", nullptr, nullptr},
-    {"Filas del horario del día 0, que Horalia no colocó", "materia", nullptr, nullptr},
-    {"Filas del horario cuyo profesor no está en PROFT.DBF", "profesor", nullptr, nullptr},
-    {"Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo", "materia", nullptr, nullptr},
+    {texts::kLeftOutDuplicateTeacher, texts::kLeftOutDuplicateTeacherDetail, texts::kLeftOutDuplicateTeacherOne,
+     texts::kLeftOutDuplicateTeacherMany},
+    {texts::kLeftOutDuplicateClassroom, texts::kLeftOutDuplicateClassroomDetail, nullptr, nullptr},
+    {texts::kLeftOutUnplaced, texts::kLeftOutUnplacedDetail, nullptr, nullptr},
+    {texts::kLeftOutUnknownTeacher, texts::kLeftOutUnknownTeacherDetail, nullptr, nullptr},
+    {texts::kLeftOutUnknownSubject, texts::kLeftOutUnknownSubjectDetail, nullptr, nullptr},
 };
 static_assert(std::size(kLeftOutText) == static_cast<std::size_t>(LeftOutReason::UnknownSubject) + 1);
 
 struct WarningText {
   const char* heading;
-  // The line's text: "%c" the code, "%v" the value, "%o" the other line, "%h"
-  // the header warning of the catalogue with the code (its cause) and value.
+  // The line's text: "%s" in turn the code, the value and the other line;
+  // none for the header warning, which has a text of its own.
   const char* detail;
 };
 
 // In the order of DataWarning.
 constexpr WarningText kWarningText[] = {
-    {"Códigos de empleado con otro nombre en otra línea",
-     "empleado %c: el nombre «%v» no se guarda; vale el de la línea %o"},
-    {"Códigos de curso con otro nombre en otra línea", "curso %c: «%v», con otro nombre en la línea %o"},
-    {"Códigos de grupo con otro nombre en otra línea", "grupo %c: «%v», con otro nombre en la línea %o"},
-    {"Materias con otro nombre en otra línea", "materia %c: «%v»; ASIGNOMT.DBF guarda el nombre de la línea %o"},
-    {"Códigos de aula con otro nombre en otra línea", "aula %c: el nombre «%v» no se guarda; vale el de la línea %o"},
-    {"Profesores sin grupo", "empleado %c: ninguna de sus líneas nombra un grupo"},
-    {"Grupos sin materias", "grupo %c: la oferta de materias no tiene su curso %v"},
-    {"Horas de la plantilla que se solapan o van hacia atrás",
-     "hora %c: empieza a las %v, antes de que acabe la hora del registro %o"},
-    {"Filas del horario en una hora que la plantilla no tiene", "hora %c: %v"},
-    {texts::kHeaderHeading, "%h"},
+    {texts::kWarnTeacherName, texts::kWarnTeacherNameDetail},
+    {texts::kWarnCourseName, texts::kWarnCourseNameDetail},
+    {texts::kWarnGroupName, texts::kWarnGroupNameDetail},
+    {texts::kWarnSubjectName, texts::kWarnSubjectNameDetail},
+    {texts::kWarnClassroomName, texts::kWarnClassroomNameDetail},
+    {texts::kWarnTeacherWithoutGroup, texts::kWarnTeacherWithoutGroupDetail},
+    {texts::kWarnGroupWithoutSubject, texts::kWarnGroupWithoutSubjectDetail},
+    {texts::kWarnTemplateOrder, texts::kWarnTemplateOrderDetail},
+    {texts::kWarnOutsideTemplate, texts::kWarnOutsideTemplateDetail},
+    {texts::kHeaderHeading, nullptr},
 };
 static_assert(std::size(kWarningText) == static_cast<std::size_t>(DataWarning::HeaderNotXade) + 1);
 
 const char* DeviationText(DeviationReason reason) {
   switch (reason) {
     case DeviationReason::Taken:
-      return "ya la tiene otra fila";
+      return texts::kDeviationTaken;
     case DeviationReason::TooLong:
-      return "demasiado larga para el campo";
+      return texts::kDeviationTooLong;
     case DeviationReason::Empty:
-      return "sin datos para formarla";
+      return texts::kDeviationEmpty;
     case DeviationReason::CodePage:
-      return "un carácter que la página de códigos no tiene";
+      return texts::kDeviationCodePage;
   }
   return "";
 }
 
 std::string FileName(std::string_view file) { return std::filesystem::u8path(std::string(file)).filename().u8string(); }
 
-std::string Cell(const std::string& text) { return text.empty() ? "(en blanco)" : text; }
-
-std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
+std::string Cell(const std::string& text) { return text.empty() ? texts::kBlank : text; }
 
 std::string Counted(std::uint64_t count, const char* one, const char* many) {
-  return ReplaceAll(count == 1 ? one : many, "%", std::to_string(count));
+  return texts::Format(count == 1 ? one : many, {std::to_string(count)});
 }
 
 std::string Timestamp(std::time_t when) {
@@ -243,29 +234,14 @@ void RunReport::DataWarned(DataWarning warning, std::string_view file, long line
     ++group.count;
     return;
   }
-  // One pass over the pattern, so that a name holding "%c" stays as typed.
   std::string detail;
-  for (const char* p = kWarningText[static_cast<std::size_t>(warning)].detail; *p; ++p) {
-    if (*p != '%' || !p[1]) {
-      detail += *p;
-      continue;
-    }
-    switch (*++p) {
-      case 'c':
-        detail += Cell(U16ToUtf8(code));
-        break;
-      case 'v':
-        detail += U16ToUtf8(value);
-        break;
-      case 'h':
-        detail += texts::Format(texts::kHeaderDetail, {U16ToUtf8(code), U16ToUtf8(value)});
-        break;
-      case 'o':
-        if (!otherFile.empty()) detail += FileName(otherFile) + ":";
-        detail += std::to_string(otherLine);
-        break;
-      default: detail += *p; break;
-    }
+  if (warning == DataWarning::HeaderNotXade) {
+    detail = texts::Format(texts::kHeaderDetail, {U16ToUtf8(code), U16ToUtf8(value)});
+  } else {
+    const std::string other =
+        (otherFile.empty() ? std::string() : FileName(otherFile) + ":") + std::to_string(otherLine);
+    detail = texts::Format(kWarningText[static_cast<std::size_t>(warning)].detail,
+                           {Cell(U16ToUtf8(code)), U16ToUtf8(value), other});
   }
   Add(group, file, line, std::move(detail));
 }
@@ -526,12 +502,13 @@ ReportSection RunReport::RowsSection() const {
   section.id = "filas";
   section.title = texts::kRowsTitle;
   if (rowsWritten_.empty() && filesWritten_.empty()) {
-    section.paragraphs.push_back("No se escribió ninguna tabla.");
+    section.paragraphs.push_back(texts::kNoTableWritten);
     return section;
   }
-  ReportTable table{{"Tabla", "Filas"}, {false, true}, {}};
+  ReportTable table{{texts::kColumnTable, texts::kColumnRows}, {false, true}, {}};
   for (const auto& [name, rows] : rowsWritten_) table.rows.push_back({name + ".DBF", std::to_string(rows)});
-  for (const auto& [file, lines] : filesWritten_) table.rows.push_back({file, std::to_string(lines) + " líneas"});
+  for (const auto& [file, lines] : filesWritten_)
+    table.rows.push_back({file, texts::Format(texts::kFileLines, {std::to_string(lines)})});
   section.table = std::move(table);
   return section;
 }
@@ -542,23 +519,21 @@ ReportSection RunReport::LeftOutSection() const {
   section.title = texts::kLeftOutTitle;
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (leftOut_[reason].count == 0 || IsNormal(reason)) continue;
-    section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1),
-                                               kLeftOutText[reason].heading, leftOut_[reason],
-                                               std::string(kLeftOutText[reason].detail) + " "));
+    section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1), kLeftOutText[reason].heading,
+                                               leftOut_[reason], kLeftOutText[reason].detail));
   }
-  if (section.subsections.empty()) section.paragraphs.push_back("No se omitió nada.");
+  if (section.subsections.empty()) section.paragraphs.push_back(texts::kNothingLeftOut);
   return section;
 }
 
-ReportSection RunReport::GroupSection(std::string id, const char* title, const Group& group,
-                                      const std::string& detailPrefix) {
+ReportSection RunReport::GroupSection(std::string id, const char* title, const Group& group, const char* detail) {
   ReportSection section;
   section.id = std::move(id);
   section.title = title;
   section.count = group.count;
   for (const auto& listed : group.listed)
-    section.items.push_back({listed.file + ":" + std::to_string(listed.line), "",
-                             detailPrefix + Cell(listed.detail), "", {}});
+    section.items.push_back(
+        {listed.file + ":" + std::to_string(listed.line), "", texts::Format(detail, {Cell(listed.detail)}), "", {}});
   section.more = group.count - group.listed.size();
   return section;
 }
@@ -568,10 +543,12 @@ ReportSection RunReport::DeviationsSection() const {
   section.id = "abreviaturas";
   section.title = texts::kDeviationsTitle;
   if (deviations_.empty()) {
-    section.paragraphs.push_back("Cada abreviatura es la que su fila tendría de forma natural.");
+    section.paragraphs.push_back(texts::kNoDeviation);
     return section;
   }
-  ReportTable table{{"Tabla", "Natural", "Guardada", "Motivo"}, {false, false, false, false}, {}};
+  ReportTable table{{texts::kColumnTable, texts::kColumnNatural, texts::kColumnStored, texts::kColumnReason},
+                    {false, false, false, false},
+                    {}};
   for (const auto& deviation : deviations_)
     table.rows.push_back(
         {deviation.table + ".DBF", Cell(deviation.natural), Cell(deviation.stored), DeviationText(deviation.reason)});
@@ -586,17 +563,17 @@ ReportSection RunReport::WarningsSection() const {
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     section.subsections.push_back(
-        GroupSection("aviso-" + std::to_string(kind + 1), kWarningText[kind].heading, warnings_[kind], ""));
+        GroupSection("aviso-" + std::to_string(kind + 1), kWarningText[kind].heading, warnings_[kind], "%s"));
   }
-  if (section.subsections.empty()) section.paragraphs.push_back("Nada en los datos pide una revisión.");
+  if (section.subsections.empty()) section.paragraphs.push_back(texts::kNoWarning);
   return section;
 }
 
 ReportSection RunReport::MessagesSection() const {
   ReportSection section;
   section.id = "mensajes";
-  section.title = "Mensajes";
-  if (said_.empty()) section.paragraphs.push_back("El proceso no mostró ningún mensaje.");
+  section.title = texts::kMessagesTitle;
+  if (said_.empty()) section.paragraphs.push_back(texts::kNoMessage);
   for (const auto& line : said_) section.items.push_back({"", "", line, "", {}});
   return section;
 }
@@ -604,21 +581,13 @@ ReportSection RunReport::MessagesSection() const {
 ReportSection RunReport::NoteSection() const {
   ReportSection section;
   section.id = "nota";
-  section.title = "Nota";
+  section.title = texts::kNoteTitle;
   if (direction_ == ReportedDirection::Import) {
-    section.paragraphs.push_back(
-        "Los avisos no comprueban dos casos que los archivos de XADE no permiten distinguir de datos normales: "
-        "un curso de la convocatoria sin grupos (la tabla de cursos se forma con los cursos de las líneas de "
-        "grupos, así que cada curso tiene al menos uno) y una materia ofertada a un curso sin profesor "
-        "(profesoresGrupoCentro.csv une cada profesor con sus grupos, no con sus materias).");
-    section.paragraphs.push_back(
-        "Un profesor cuenta como sin grupo solo si ninguna de sus líneas nombra un grupo: el archivo de "
-        "profesores trae los de todas las convocatorias, y un grupo de otra convocatoria es normal.");
+    section.paragraphs.push_back(texts::kNoteImportUnchecked);
+    section.paragraphs.push_back(texts::kNoteTeacherWithoutGroup);
     section.paragraphs.push_back(texts::kHeaderNote);
   } else {
-    section.paragraphs.push_back(
-        "Las horas de la plantilla se comparan en el orden de HORA: una hora que empieza antes de que acabe "
-        "(o de que empiece) la anterior es un aviso.");
+    section.paragraphs.push_back(texts::kNoteTemplateOrder);
   }
   return section;
 }

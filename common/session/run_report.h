@@ -156,10 +156,9 @@ class RunReport : public RunLog {
   };
 
   static void Add(Group& group, std::string_view file, long line, std::string detail);
-  // A reason's or a warning's lines: file and line, `detailPrefix` and the
-  // detail.
-  static ReportSection GroupSection(std::string id, const char* title, const Group& group,
-                                    const std::string& detailPrefix);
+  // A reason's or a warning's lines: file and line, then `detail` with the
+  // line's detail in its "%s".
+  static ReportSection GroupSection(std::string id, const char* title, const Group& group, const char* detail);
   ReportSection SummarySection() const;
   ReportSection RowsSection() const;
   ReportSection ChangesSection() const;
