@@ -601,7 +601,8 @@ void ReportingDialog::Message(const std::u16string& text) {
 
 bool ReportingDialog::Question(const std::u16string& caption, const std::u16string& text) {
   const bool answer = shown_.Question(caption, text);
-  report_.Said(OneLine(caption) + ": " + OneLine(text) + " -> " + (answer ? "Aceptar" : "Cancelar"));
+  report_.Said(OneLine(caption) + ": " + OneLine(text) + " -> " +
+               (answer ? texts::kCliAnswerYes : texts::kCliAnswerNo));
   return answer;
 }
 
