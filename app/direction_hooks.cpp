@@ -10,6 +10,7 @@
 #include "common/platform/platform.h"
 #include "common/session/error_report.h"
 #include "common/session/run_report.h"
+#include "common/texts.h"
 #include "export/exportacion.h"
 
 namespace ludaro {
@@ -31,15 +32,15 @@ void StartExport(TMForm& form, const std::wstring& folder) {
   ReportingDialog dialog(form.dialog(), report);
   Exportacion exportacion(form.state(), dialog);
   exportacion.SetRunLog(report);
-  report.Setting("Carpeta para HORARIO.CSV", std::filesystem::path(folder).u8string());
-  report.Setting("Carpeta de trabajo", platform::HtempFolder().u8string());
+  report.Setting(texts::kHorarioFolderKey, std::filesystem::path(folder).u8string());
+  report.Setting(texts::kHtempKey, platform::HtempFolder().u8string());
   const auto leave = [&] {
     report.Ended(form.state().nTransformado);
     form.LeaveRunReport(report, ReportedDirection::Export);
   };
   try {
     if (!exportacion.Iniciar(std::filesystem::path(folder))) {
-      report.Stopped("la carpeta para HORARIO.CSV no existe");
+      report.Stopped(texts::kStopNoHorarioFolder);
       leave();
       return;
     }

@@ -13,6 +13,7 @@
 #include "common/error.h"
 #include "common/platform/platform.h"
 #include "common/session/error_report.h"
+#include "common/texts.h"
 #include "import/level_grid.h"
 
 namespace ludaro {
@@ -184,8 +185,8 @@ void ImportPanels::CreatePanel2Controls() {
 void ImportPanels::Start(const std::filesystem::path& folder) {
   // A press after a missing folder starts a run of its own.
   report_ = RunReport(ReportedDirection::Import);
-  report_.Setting("Carpeta de XADE", folder.u8string());
-  report_.Setting("Carpeta de trabajo", platform::HtempFolder().u8string());
+  report_.Setting(texts::kXadeKey, folder.u8string());
+  report_.Setting(texts::kHtempKey, platform::HtempFolder().u8string());
   // The window closes itself after the folder check on its own.
   Run(
       Operation::Iniciar, [&] { session_->Iniciar(folder); }, false);
@@ -213,30 +214,29 @@ void ImportPanels::Run(Operation operation, const std::function<void()>& call, b
 bool ImportPanels::RunIsOver(Operation operation) {
   switch (session_->phase()) {
     case Importacion::Phase::NotStarted:
-      report_.Stopped("la carpeta de XADE no existe");
+      report_.Stopped(texts::kStopNoXadeFolder);
       return true;
     case Importacion::Phase::ChoosingConvocatoria:
       if (operation == Operation::Iniciar) return false;
-      report_.Stopped("no se creó la tabla de cursos");
+      report_.Stopped(texts::kStopNoCursosTable);
       return true;
     case Importacion::Phase::CodingLevels:
       return false;
     case Importacion::Phase::CheckFailed:
       if (operation != Operation::Aceptar) return false;
-      report_.Stopped("faltan niveles o cursos por codificar; no se guardó nada",
-                      IncompleteCoursesForReport(session_->incompletos()));
+      report_.Stopped(texts::kStopLevelsMissing, IncompleteCoursesForReport(session_->incompletos()));
       return true;
     case Importacion::Phase::Finished:
       return true;
     case Importacion::Phase::Stopped:
-      report_.Stopped("no hay archivo de convocatorias");
+      report_.Stopped(texts::kStopNoConvocatorias);
       return true;
   }
   return true;
 }
 
 void ImportPanels::BitBtn1Click() {
-  report_.Setting("Convocatoria", session_->ConvocatoriaForReport());
+  report_.Setting(texts::kConvocatoriaKey, session_->ConvocatoriaForReport());
   Run(Operation::Continuar, [&] { session_->Continuar(); });
 }
 

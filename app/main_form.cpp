@@ -177,6 +177,9 @@ void TMForm::FormClose() {
     // kept in a program that cannot end.
     dialog_.ErrorReport(Error(failure.what()));
   }
+  // Owned by no window: this one is going. A browser that does not start
+  // changes nothing of the run.
+  if (openReportOnClose_) OpenReportPage(nullptr, reportFile_);
 }
 
 void TMForm::BCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
@@ -206,7 +209,10 @@ void TMForm::LeaveRunReport(const RunReport& report, ReportedDirection direction
   }
   reportFile_ = failure ? std::filesystem::path() : file;
   // On behalf of Horalia the window closes by itself: the file is all.
-  if (state_.OnBehalfOfHoralia()) return;
+  if (state_.OnBehalfOfHoralia()) {
+    openReportOnClose_ = !failure && report.NeedsALook();
+    return;
+  }
   const bool import = direction == ReportedDirection::Import;
   const std::wstring text = failure
                                 ? UiText(texts::Format(texts::kReportLinkFailed,

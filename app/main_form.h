@@ -106,6 +106,9 @@ class TMForm {
   FocusKeeper focusKeeper_;
   std::unique_ptr<ImportPanels> importPanels_;
   std::filesystem::path reportFile_;  // the last report written, or empty
+  // On behalf of Horalia the window closes by itself and its link is never
+  // seen: a report the user must act on is opened as the window closes.
+  bool openReportOnClose_ = false;
 };
 
 }  // namespace ludaro

@@ -28,11 +28,11 @@ namespace {
 const char* TemplateOrigin(OrigenPlantilla origen) {
   switch (origen) {
     case OrigenPlantilla::Conservada:
-      return "conservada como estaba";
+      return texts::kTemplateKept;
     case OrigenPlantilla::DiasHoras:
-      return "creada con las horas del día 1 de DIASHORAST.DBF";
+      return texts::kTemplateFromDiasHoras;
     case OrigenPlantilla::PorDefecto:
-      return "creada con las veinte horas predeterminadas";
+      return texts::kTemplateDefault;
   }
   return "";
 }
@@ -42,10 +42,10 @@ const char* TemplateOrigin(OrigenPlantilla origen) {
 int Export(Exportacion& exportacion, const ParsedArguments& arguments, const std::filesystem::path& xade,
            const RunState& state, RunReport& report) {
   if (!exportacion.Iniciar(xade)) {
-    report.Stopped("la carpeta para HORARIO.CSV no existe");
+    report.Stopped(texts::kStopNoHorarioFolder);
     return kExitStopped;
   }
-  report.Setting("Plantilla horaria", TemplateOrigin(exportacion.origenPlantilla()));
+  report.Setting(texts::kTemplateKey, TemplateOrigin(exportacion.origenPlantilla()));
   exportacion.EntrarRejilla();
   if (const auto startTimes = arguments.pathOption("start-times")) ApplyStartTimes(exportacion, *startTimes);
   exportacion.Aceptar();
@@ -85,8 +85,8 @@ int RunExport(const ParsedArguments& arguments, std::ostream&, std::ostream& err
   const auto htemp = arguments.pathOption("htemp");
   Exportacion exportacion(run.state(), run.dialog(), htemp);
   run.LogInto(exportacion);
-  run.report().Setting("Carpeta para HORARIO.CSV", xade->u8string());
-  run.report().Setting("Carpeta de trabajo", platform::HtempFolder(htemp).u8string());
+  run.report().Setting(texts::kHorarioFolderKey, xade->u8string());
+  run.report().Setting(texts::kHtempKey, platform::HtempFolder(htemp).u8string());
   return run.Run([&] { return Export(exportacion, arguments, *xade, run.state(), run.report()); });
 }
 

@@ -45,11 +45,11 @@ int Import(Importacion& importacion, const ParsedArguments& arguments, const std
            const RunState& state, std::ostream& err, RunReport& report) {
   importacion.Iniciar(xade);
   if (importacion.phase() == Importacion::Phase::NotStarted) {
-    report.Stopped("la carpeta de XADE no existe");
+    report.Stopped(texts::kStopNoXadeFolder);
     return kExitStopped;
   }
   if (importacion.phase() != Importacion::Phase::ChoosingConvocatoria) {
-    report.Stopped("no hay archivo de convocatorias");
+    report.Stopped(texts::kStopNoConvocatorias);
     return kExitStopped;
   }
 
@@ -57,10 +57,10 @@ int Import(Importacion& importacion, const ParsedArguments& arguments, const std
     if (!importacion.ElegirConvocatoria(Utf8ToU16(*convocatoria)))
       throw Error(texts::Format(texts::kCliNoConvocatoria, {*convocatoria}));
   }
-  report.Setting("Convocatoria", importacion.ConvocatoriaForReport());
+  report.Setting(texts::kConvocatoriaKey, importacion.ConvocatoriaForReport());
   importacion.Continuar();
   if (importacion.phase() != Importacion::Phase::CodingLevels) {
-    report.Stopped("no se creó la tabla de cursos");
+    report.Stopped(texts::kStopNoCursosTable);
     return kExitStopped;
   }
 
@@ -68,12 +68,11 @@ int Import(Importacion& importacion, const ParsedArguments& arguments, const std
   importacion.Aceptar();
   if (importacion.phase() == Importacion::Phase::CheckFailed) {
     ReportIncompleteCoding(importacion.incompletos(), err);
-    report.Stopped("faltan niveles o cursos por codificar; no se guardó nada",
-                   IncompleteCoursesForReport(importacion.incompletos()));
+    report.Stopped(texts::kStopLevelsMissing, IncompleteCoursesForReport(importacion.incompletos()));
     return kExitStopped;
   }
   if (importacion.phase() != Importacion::Phase::Finished) {
-    report.Stopped("la importación no terminó");
+    report.Stopped(texts::kStopImportUnfinished);
     return kExitStopped;
   }
   return state.nTransformado == 1 ? kExitOk : kExitIncomplete;
@@ -113,8 +112,8 @@ int RunImport(const ParsedArguments& arguments, std::ostream&, std::ostream& err
   const auto htemp = arguments.pathOption("htemp");
   Importacion importacion(run.state(), run.dialog(), htemp);
   run.LogInto(importacion);
-  run.report().Setting("Carpeta de XADE", xade->u8string());
-  run.report().Setting("Carpeta de trabajo", platform::HtempFolder(htemp).u8string());
+  run.report().Setting(texts::kXadeKey, xade->u8string());
+  run.report().Setting(texts::kHtempKey, platform::HtempFolder(htemp).u8string());
   return run.Run([&] { return Import(importacion, arguments, *xade, run.state(), err, run.report()); });
 }
 

@@ -109,7 +109,7 @@ TEST_F(ImportReportTest, TellsTablesLeftOutLinesAndChangedAbbreviations) {
                             "| PROFT.DBF | AP | AP1 | ya la tiene otra fila |",
                             "| PROFT.DBF | (en blanco) | 1 | sin datos para formarla |",
                             "| AULAT.DBF | AULA-GRANDE-1 | AULA-GRAND | demasiado larga para el campo |",
-                            "- Resultado: terminado",
+                            "- Resultado: La importación terminó.",
                             "- [Líneas y filas omitidas: 3](#omitidas)",
                             "- [Abreviaturas cambiadas: 6](#abreviaturas)",
                             // What XADE writes by design: one count each, no list.
@@ -123,6 +123,107 @@ TEST_F(ImportReportTest, TellsTablesLeftOutLinesAndChangedAbbreviations) {
   for (const char* normal : {"gruposCentro.csv:4:", "subgruposCentro.csv:4:", "materiasHorarioOfertaXeral.csv:3:",
                              "profesoresGrupoCentro.csv:4: empleado"})
     EXPECT_EQ(markdown.find(normal), std::string::npos) << normal;
+}
+
+TEST_F(ImportReportTest, ASecondImportListsWhatChangedSinceTheFirst) {
+  WriteSmallSchool();
+  WriteXade("profesoresGrupoCentro.csv", {"E1,G11,\"Ana Pena\"", "E2,G11,\"Antonio Pérez\""});
+  WriteXade("aulasCentro.csv", {"A1,Uno", "A2,Dous"});
+  WriteXade("materiasHorarioOfertaCentro.csv", {"M1,ESO1,0,MAT,Matemáticas,MAT"});
+  WriteXade("materiasHorarioOfertaXeral.csv", {});
+  WriteXade("actividadesProfesor.csv", {});
+  const fs::path file = xade() / "report.md";
+  ASSERT_EQ(Import({"--coding", Coding(), "--report", file.string()}).status, kExitOk);
+  std::string markdown = test::ReadBytes(file);
+  ExpectLines(markdown,
+              {std::string("- [") + texts::kChangesTitle + ": " + MarkdownText(texts::kFirstImport) + "](#cambios)",
+               MarkdownText(texts::kFirstImport)});
+
+  // A teacher renamed (AP becomes BP), which frees AP for the one who had
+  // AP1; one more teacher; a classroom gone and one renamed; a group renamed,
+  // which changes its abbreviation.
+  WriteXade("profesoresGrupoCentro.csv",
+            {"E1,G11,\"Berta Pena\"", "E2,G11,\"Antonio Pérez\"", "E3,G12,\"Carla Souto\""});
+  WriteXade("aulasCentro.csv", {"A1,\"Aula un\""});
+  WriteXade("gruposCentro.csv", {
+                                    "C1,ESO1,G11,A,\"1º ESO\",1A",
+                                    "C1,ESO1,G12,C,\"1º ESO (outro nome)\",1C",
+                                    "C1,BAC2,G21,A,\"2º Bacharelato, Ciencias\",2BA",
+                                });
+  ASSERT_EQ(Import({"--report", file.string()}).status, kExitOk);
+  markdown = test::ReadBytes(file);
+  ExpectLines(markdown, {
+                            "- [" + std::string(texts::kChangesTitle) +
+                                ": nuevas: 1, quitadas: 1, con otro nombre: 3, con otra abreviatura: 3](#cambios)",
+                            "### " + std::string(texts::kChangedGroups),
+                            "#### Filas con otro nombre: 1",
+                            "- código G12 (ESO1C): antes «1º ESO (outro nome) / B», ahora «1º ESO (outro nome) / C»",
+                            "#### Filas con otra abreviatura: 1",
+                            "- código G12 («1º ESO (outro nome) / C»): antes ESO1B, ahora ESO1C",
+                            "### " + std::string(texts::kChangedSubjects),
+                            texts::kChangesNone,
+                            "### " + std::string(texts::kChangedTeachers),
+                            "#### Filas nuevas: 1",
+                            "- código E3: CS «Carla Souto»",
+                            "- código E1 (BP): antes «Ana Pena», ahora «Berta Pena»",
+                            "- código E1 («Berta Pena»): antes AP, ahora BP",
+                            "- código E2 («Antonio Pérez»): antes AP1, ahora AP",
+                            "### " + std::string(texts::kChangedClassrooms),
+                            "#### Filas que ya no están: 1",
+                            "- código A2: A2 «Dous»",
+                            "- código A1 (A1): antes «Uno», ahora «Aula un»",
+                        });
+}
+
+TEST_F(ImportReportTest, ADamagedPreviousTableIsToldAndTheImportGoesOn) {
+  WriteSmallSchool();
+  WriteXade("profesoresGrupoCentro.csv", {"E1,G11,\"Ana Pena\""});
+  ASSERT_EQ(Import({"--coding", Coding()}).status, kExitOk);
+  test::WriteBytes(htemp() / "PROFT.DBF", std::string("\x03\x7d\x01\x01garbage", 12));
+  const fs::path file = xade() / "report.md";
+  const Result again = Import({"--report", file.string()});
+  EXPECT_EQ(again.status, kExitOk) << again.err;
+  const std::string markdown = test::ReadBytes(file);
+  const std::string unreadable = MarkdownText(texts::Format(texts::kPreviousUnreadable, {""}));
+  EXPECT_NE(markdown.find(unreadable), std::string::npos) << markdown;
+  EXPECT_EQ(ReadRows(htemp(), "PROFT", {"ABREV", "X_EMPLEADO"}), (TableRows{{"AP", "E1"}}));
+}
+
+TEST(RunReportTest, NeedsALookOnlyWhenSomethingIsLeftForTheUser) {
+  const struct {
+    const char* name;
+    void (*run)(RunReport&);
+    bool needsALook;
+  } cases[] = {
+      {"a clean run", [](RunReport&) {}, false},
+      {"repeats the XADE files always hold",
+       [](RunReport& r) {
+         r.RowLeftOut(LeftOutReason::DuplicateTeacher, "profesoresGrupoCentro.csv", 3, u"E1");
+         r.RowLeftOut(LeftOutReason::OtherConvocatoria, "gruposCentro.csv", 4, u"C2");
+       },
+       false},
+      {"a renamed row", [](RunReport& r) { r.RowChanged("PROFT", RowChange::Renamed, {}, {}); }, false},
+      {"a data warning",
+       [](RunReport& r) { r.DataWarned(DataWarning::GroupWithoutSubject, "GRUPOST.DBF", 3, u"BAC2A", u"BAC2", {}, 0); },
+       true},
+      {"a line left out", [](RunReport& r) { r.RowLeftOut(LeftOutReason::UnknownTeacher, "SOLUC.DBF", 9, u"P9"); },
+       true},
+      {"a stop", [](RunReport& r) { r.Stopped("no hay archivo de convocatorias"); }, true},
+      {"a stop the user mended",
+       [](RunReport& r) {
+         r.Stopped("faltan niveles");
+         r.Resumed();
+       },
+       false},
+      {"a row with another abbreviation", [](RunReport& r) { r.RowChanged("PROFT", RowChange::Reabbreviated, {}, {}); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunReport report(ReportedDirection::Import);
+    c.run(report);
+    EXPECT_EQ(report.NeedsALook(), c.needsALook);
+  }
 }
 
 TEST_F(ImportReportTest, ListsAFewLinesOfAReasonAndCountsTheRest) {
@@ -159,18 +260,20 @@ TEST_F(ImportReportTest, AStoppedRunSaysWhereAndWhyAndWhatItHadWritten) {
       {"a short line in a later step",
        {"CODING"},
        kExitStopped,
-       {std::string("- Código de resultado: ") + texts::kResultZero, "- Estado de salida: 2", "| GRUPOST.DBF | 5 |"}},
+       {std::string("- Código para Horalia: ") + texts::kResultZero + ". " + texts::kHoraliaKeeps,
+        "- Estado de salida de ludaro-cli: 2", "| GRUPOST.DBF | 5 |"}},
       {"the level check",
        {},
        kExitStopped,
-       {"- Resultado: **detenido** en el paso ComprobarNiveles: faltan niveles o cursos por codificar; no se guardó "
-        "nada",
-        "  - curso BAC2 (2º Bacharelato, Ciencias): faltan NIVEL y CURSO", "- Estado de salida: 2",
+       {"- Resultado: La importación se detuvo al comprobar los niveles de estudios: faltan niveles o cursos por "
+        "codificar; no se guardó nada",
+        "  - curso BAC2 (2º Bacharelato, Ciencias): faltan NIVEL y CURSO", "- Estado de salida de ludaro-cli: 2",
         "| CURSOST.DBF | 2 |"}},
       {"no convocatorias",
        {"NOCONVOCATORIAS"},
        kExitStopped,
-       {"- Resultado: **detenido** en el paso LeerConvocatorias: no hay archivo de convocatorias",
+       {"- Resultado: La importación se detuvo al leer las convocatorias (convocatoriasCentro.csv): no hay archivo "
+        "de convocatorias",
         "- No existe archivo de Convocatorias(convocatoriasCentro.CSV)", "No se escribió ninguna tabla."}},
   };
   for (const auto& c : cases) {
@@ -191,7 +294,7 @@ TEST_F(ImportReportTest, AStoppedRunSaysWhereAndWhyAndWhatItHadWritten) {
     EXPECT_EQ(result.status, c.status) << result.err;
     const std::string markdown = test::ReadBytes(htemp() / "report.md");
     ExpectLines(markdown, c.lines);
-    EXPECT_EQ(markdown.find("- Resultado: terminado"), std::string::npos) << markdown;
+    EXPECT_EQ(markdown.find("- Resultado: La importación terminó."), std::string::npos) << markdown;
   }
 }
 
@@ -201,8 +304,10 @@ TEST_F(ImportReportTest, AnErrorInsideTheChainIsNamedWithItsStep) {
   const Result result = Import({"--coding", Coding(), "--report", (xade() / "report.md").string()});
   EXPECT_EQ(result.status, kExitStopped);
   const std::string markdown = test::ReadBytes(xade() / "report.md");
-  EXPECT_NE(markdown.find("- Resultado: **detenido** en el paso LeerMaterias: List index out of bounds (4)"),
-            std::string::npos)
+  EXPECT_NE(
+      markdown.find("- Resultado: La importación se detuvo al leer las materias (materiasHorarioOfertaCentro.csv, "
+                    "materiasHorarioOfertaXeral.csv y actividadesProfesor.csv): List index out of bounds (4)"),
+      std::string::npos)
       << markdown;
   EXPECT_NE(markdown.find("materiasHorarioOfertaCentro.csv, línea 2"), std::string::npos) << markdown;
 }
@@ -250,7 +355,8 @@ TEST_F(ImportReportTest, AReportReplacesTheLastOneWhole) {
   EXPECT_EQ(markdown.rfind("# Informe de la importación\n", 0), 0u) << markdown;
   EXPECT_EQ(markdown.find('x' + std::string(10, 'x')), std::string::npos);
   ExpectLines(markdown, {"- Convocatoria: C1 (Curso 2025/2026, ordinaria)",
-                         std::string("- Código de resultado: ") + texts::kResultOne, "- Estado de salida: 0"});
+                         std::string("- Código para Horalia: ") + texts::kResultOne + ". " + texts::kHoraliaTakes,
+                         "- Estado de salida de ludaro-cli: 0"});
   EXPECT_FALSE(fs::exists(xade() / "report.md.new"));
 }
 
@@ -419,11 +525,16 @@ TEST(ExportReportTest, TellsTheRowsOfSolucLeftOutAndTheLinesWritten) {
                   "- 1ESO-A: profesor P09, materia MAT, sesiones: 1, filas: 1",
                   "#### Filas sin línea porque su materia no está en ASIGNOMT2.DBF para el curso del grupo: 1",
                   "- 1ESO-A: profesor P01, materia XXX, sesiones: 1, filas: 1",
-                  "- Estado de salida: 0",
+                  "- Resultado: La exportación terminó.",
+                  std::string("- Código para Horalia: ") + texts::kResultOne,
+                  "- Estado de salida de ludaro-cli: 0",
               });
   // Counted by group and subject, no longer listed by record.
   EXPECT_EQ(markdown.find("SOLUC.DBF:2"), std::string::npos) << markdown;
   EXPECT_EQ(markdown.find("PLANTILLA.DBF"), std::string::npos) << markdown;
+  // What only the import does is not the export's to tell.
+  for (const char* importOnly : {texts::kDeviationsTitle, texts::kChangesTitle, texts::kHoraliaTakes})
+    EXPECT_EQ(markdown.find(importOnly), std::string::npos) << importOnly;
 }
 
 TEST(ExportReportTest, ABuiltTemplateAndAStoppedExportAreTold) {
@@ -439,12 +550,12 @@ TEST(ExportReportTest, ABuiltTemplateAndAStoppedExportAreTold) {
                              (root / "times.csv").string(), "--report", (root / "r.md").string()},
                             out, err);
   EXPECT_EQ(status, kExitStopped) << err.str();
-  ExpectLines(
-      test::ReadBytes(root / "r.md"),
-      {"- Plantilla horaria: creada con las veinte horas predeterminadas",
-       "- Resultado: **detenido** en el paso PlantillaCentro: " + MarkdownText((root / "times.csv").string()) +
-           ", línea 3: la plantilla horaria no tiene la HORA 30",
-       "| PLANTILLA.DBF | 20 |", std::string("- Código de resultado: ") + texts::kResultZero, "- Estado de salida: 2"});
+  ExpectLines(test::ReadBytes(root / "r.md"),
+              {"- Plantilla horaria: creada con las veinte horas predeterminadas",
+               "- Resultado: La exportación se detuvo al preparar la plantilla de horas (DIASHORAST.DBF): " +
+                   MarkdownText((root / "times.csv").string()) + ", línea 3: la plantilla horaria no tiene la HORA 30",
+               "| PLANTILLA.DBF | 20 |", std::string("- Código para Horalia: ") + texts::kResultZero,
+               "- Estado de salida de ludaro-cli: 2"});
   EXPECT_FALSE(fs::exists(xade / "HORARIO.CSV"));
 }
 

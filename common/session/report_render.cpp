@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/session/run_report.h"
+#include "common/texts.h"
 
 namespace ludaro {
 namespace {
@@ -14,7 +15,7 @@ std::string TitleWithCount(const ReportSection& section) {
   return section.count ? section.title + ": " + std::to_string(*section.count) : section.title;
 }
 
-std::string MoreText(std::uint64_t more) { return "… y " + std::to_string(more) + " más"; }
+std::string MoreText(std::uint64_t more) { return texts::Format(texts::kMoreListed, {std::to_string(more)}); }
 
 // ------------------------------------------------------------ Markdown
 
@@ -218,8 +219,10 @@ void HtmlSection(std::string& page, const ReportSection& section, int level) {
           "</" + heading + ">\n";
   for (const auto& paragraph : section.paragraphs) page += "<p>" + HtmlText(paragraph) + "</p>\n";
   if (!section.items.empty() || section.more > 0) {
-    const bool fold = section.items.size() > kFoldAfter;
-    if (fold) page += "<details open>\n<summary>" + std::to_string(section.items.size()) + " listadas</summary>\n";
+    const bool fold = section.foldable && section.items.size() > kFoldAfter;
+    if (fold)
+      page += "<details open>\n<summary>" + texts::Format(texts::kListedCount, {std::to_string(section.items.size())}) +
+              "</summary>\n";
     std::vector<ReportItem> items = section.items;
     if (section.more > 0) items.push_back({"", "", MoreText(section.more), "", {}});
     HtmlItems(page, items);

@@ -63,6 +63,29 @@ struct TimetableLine {
   std::u16string_view room;
 };
 
+// How a row keyed by its XADE code differs from the previous import's.
+enum class RowChange {
+  Added,          // a code the previous table lacked
+  Removed,        // a code the new table lacks
+  Renamed,        // the same code with another name
+  Reabbreviated,  // the same code with another abbreviation, which Horalia's timetable refers to
+};
+
+// A row of a table as the comparison with the previous import sees it.
+struct KeyedRow {
+  std::u16string_view code;
+  std::u16string_view abbreviation;
+  std::u16string_view name;
+};
+
+// What became of the previous import's table in the comparison with the new one.
+enum class PreviousTable {
+  Read,        // read before the run replaced it
+  Missing,     // there was none
+  Unreadable,  // damaged or of an unknown layout (or the new one could not be read back): not compared
+  Compared,    // the new table is complete and every change of it was told
+};
+
 class RunLog {
  public:
   virtual ~RunLog() = default;
@@ -96,6 +119,13 @@ class RunLog {
   // subject and teacher; `sessions` is the hours it stood for.
   virtual void TimetableRowSkipped(LeftOutReason, std::u16string_view /*group*/, std::u16string_view /*subject*/,
                                    std::u16string_view /*teacher*/, double /*sessions*/) {}
+  // The previous import's `table` (without extension) before the run
+  // rebuilt it; `why` says what was wrong with an unreadable one.
+  virtual void PreviousTableFound(std::string_view /*table*/, PreviousTable, std::string_view /*why*/) {}
+  // A row of `table` differs from the previous import's of the same code;
+  // `before` is empty for an added row, `after` for a removed one.
+  virtual void RowChanged(std::string_view /*table*/, RowChange, const KeyedRow& /*before*/,
+                          const KeyedRow& /*after*/) {}
   // The files the run replaces are copied first into `folder` (UTF-8).
   virtual void CopiesKeptIn(std::string_view /*folder*/) {}
   // Something of the safety copy (a file, an old copy) could not be done:

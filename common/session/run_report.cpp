@@ -15,9 +15,9 @@ namespace {
 
 struct ReasonText {
   const char* heading;
-  const char* detail;  // what the detail value is
+  const char* detail;  // "%s" the value the line was left out for
   // How the XADE files are written, not a loss: told as one count in the
-  // summary ("%" stands for it), singular then plural, instead of a list.
+  // summary, singular then plural, instead of a list.
   const char* normalOne;
   const char* normalMany;
 };
@@ -25,78 +25,69 @@ struct ReasonText {
 // In the order of LeftOutReason, which is the order the steps run in.
 constexpr ReasonText kLeftOutText[] = {
     // gruposCentro.csv holds the groups of every convocatoria of the school.
-    {"Grupos de otra convocatoria", "convocatoria", "% línea de grupos de otra convocatoria",
-     "% líneas de grupos de otras convocatorias"},
-    {"Grupos cuyo curso no está en la tabla de cursos (CURSOST.DBF)", "curso", nullptr, nullptr},
+    {texts::kLeftOutOtherConvocatoria, texts::kLeftOutOtherConvocatoriaDetail, texts::kLeftOutOtherConvocatoriaOne,
+     texts::kLeftOutOtherConvocatoriaMany},
+    {texts::kLeftOutCourseNotFound, texts::kLeftOutCourseNotFoundDetail, nullptr, nullptr},
     // The subgroups of those groups follow them; a group left out for its
     // course is listed above.
-    {"Subgrupos cuyo grupo no se importó", "grupo", "% línea de subgrupos de un grupo no importado",
-     "% líneas de subgrupos de grupos no importados"},
+    {texts::kLeftOutParentGroup, texts::kLeftOutParentGroupDetail, texts::kLeftOutParentGroupOne,
+     texts::kLeftOutParentGroupMany},
     // The general offer lists the subjects of every course taught anywhere.
-    {"Materias de la oferta general de un curso no importado que no son tareas", "curso",
-     "% materia de la oferta general para un curso no importado",
-     "% materias de la oferta general para cursos no importados"},
-    {"Actividades cuyo código ya tiene una materia o una actividad anterior", "código", nullptr, nullptr},
+    {texts::kLeftOutCourseNotImported, texts::kLeftOutCourseNotImportedDetail, texts::kLeftOutCourseNotImportedOne,
+     texts::kLeftOutCourseNotImportedMany},
+    {texts::kLeftOutDuplicateActivity, texts::kLeftOutDuplicateActivityDetail, nullptr, nullptr},
     // profesoresGrupoCentro.csv has a line for each group a teacher teaches.
-    {"Profesores que ya figuraban en una línea anterior (mismo código de empleado)", "empleado",
-     "% línea repetida de profesores ya leídos", "% líneas repetidas de profesores ya leídos"},
-    {"Aulas que ya figuraban en una línea anterior (mismo código)", "aula", nullptr, nullptr},
-    {"Filas del horario del día 0, que Horalia no colocó", "materia", nullptr, nullptr},
-    {"Filas del horario cuyo profesor no está en PROFT.DBF", "profesor", nullptr, nullptr},
-    {"Filas del horario cuya materia no ofrece ASIGNOMT2.DBF al curso del grupo", "materia", nullptr, nullptr},
+    {texts::kLeftOutDuplicateTeacher, texts::kLeftOutDuplicateTeacherDetail, texts::kLeftOutDuplicateTeacherOne,
+     texts::kLeftOutDuplicateTeacherMany},
+    {texts::kLeftOutDuplicateClassroom, texts::kLeftOutDuplicateClassroomDetail, nullptr, nullptr},
+    {texts::kLeftOutUnplaced, texts::kLeftOutUnplacedDetail, nullptr, nullptr},
+    {texts::kLeftOutUnknownTeacher, texts::kLeftOutUnknownTeacherDetail, nullptr, nullptr},
+    {texts::kLeftOutUnknownSubject, texts::kLeftOutUnknownSubjectDetail, nullptr, nullptr},
 };
 static_assert(std::size(kLeftOutText) == static_cast<std::size_t>(LeftOutReason::UnknownSubject) + 1);
 
 struct WarningText {
   const char* heading;
-  // The line's text: "%c" the code, "%v" the value, "%o" the other line, "%h"
-  // the header warning of the catalogue with the code (its cause) and value.
+  // The line's text: "%s" in turn the code, the value and the other line;
+  // none for the header warning, which has a text of its own.
   const char* detail;
 };
 
 // In the order of DataWarning.
 constexpr WarningText kWarningText[] = {
-    {"Códigos de empleado con otro nombre en otra línea",
-     "empleado %c: el nombre «%v» no se guarda; vale el de la línea %o"},
-    {"Códigos de curso con otro nombre en otra línea", "curso %c: «%v», con otro nombre en la línea %o"},
-    {"Códigos de grupo con otro nombre en otra línea", "grupo %c: «%v», con otro nombre en la línea %o"},
-    {"Materias con otro nombre en otra línea", "materia %c: «%v»; ASIGNOMT.DBF guarda el nombre de la línea %o"},
-    {"Códigos de aula con otro nombre en otra línea", "aula %c: el nombre «%v» no se guarda; vale el de la línea %o"},
-    {"Profesores sin grupo", "empleado %c: ninguna de sus líneas nombra un grupo"},
-    {"Grupos sin materias", "grupo %c: la oferta de materias no tiene su curso %v"},
-    {"Horas de la plantilla que se solapan o van hacia atrás",
-     "hora %c: empieza a las %v, antes de que acabe la hora del registro %o"},
-    {"Filas del horario en una hora que la plantilla no tiene", "hora %c: %v"},
-    {texts::kHeaderHeading, "%h"},
+    {texts::kWarnTeacherName, texts::kWarnTeacherNameDetail},
+    {texts::kWarnCourseName, texts::kWarnCourseNameDetail},
+    {texts::kWarnGroupName, texts::kWarnGroupNameDetail},
+    {texts::kWarnSubjectName, texts::kWarnSubjectNameDetail},
+    {texts::kWarnClassroomName, texts::kWarnClassroomNameDetail},
+    {texts::kWarnTeacherWithoutGroup, texts::kWarnTeacherWithoutGroupDetail},
+    {texts::kWarnGroupWithoutSubject, texts::kWarnGroupWithoutSubjectDetail},
+    {texts::kWarnTemplateOrder, texts::kWarnTemplateOrderDetail},
+    {texts::kWarnOutsideTemplate, texts::kWarnOutsideTemplateDetail},
+    {texts::kHeaderHeading, nullptr},
 };
 static_assert(std::size(kWarningText) == static_cast<std::size_t>(DataWarning::HeaderNotXade) + 1);
 
 const char* DeviationText(DeviationReason reason) {
   switch (reason) {
     case DeviationReason::Taken:
-      return "ya la tiene otra fila";
+      return texts::kDeviationTaken;
     case DeviationReason::TooLong:
-      return "demasiado larga para el campo";
+      return texts::kDeviationTooLong;
     case DeviationReason::Empty:
-      return "sin datos para formarla";
+      return texts::kDeviationEmpty;
     case DeviationReason::CodePage:
-      return "un carácter que la página de códigos no tiene";
+      return texts::kDeviationCodePage;
   }
   return "";
 }
 
 std::string FileName(std::string_view file) { return std::filesystem::u8path(std::string(file)).filename().u8string(); }
 
-std::string Cell(const std::string& text) { return text.empty() ? "(en blanco)" : text; }
-
-std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
+std::string Cell(const std::string& text) { return text.empty() ? texts::kBlank : text; }
 
 std::string Counted(std::uint64_t count, const char* one, const char* many) {
-  return ReplaceAll(count == 1 ? one : many, "%", std::to_string(count));
+  return texts::Format(count == 1 ? one : many, {std::to_string(count)});
 }
 
 std::string Timestamp(std::time_t when) {
@@ -119,6 +110,68 @@ bool ByTimetable(std::size_t reason) {
   return reason == static_cast<std::size_t>(LeftOutReason::UnplacedSession) ||
          reason == static_cast<std::size_t>(LeftOutReason::UnknownTeacher) ||
          reason == static_cast<std::size_t>(LeftOutReason::UnknownSubject);
+}
+
+// Where a run stopped, in the words of what it was doing, by the step it had
+// started last.
+constexpr std::pair<std::string_view, const char*> kStepText[] = {
+    {"LeerConvocatorias", texts::kStopConvocatorias},
+    {"LeerCursos", texts::kStopCursos},
+    {"DatosNivel", texts::kStopNiveles},
+    {"ComprobarNiveles", texts::kStopComprobarNiveles},
+    {"GuardarCodificacion", texts::kStopGuardarNiveles},
+    {"LeerGrupos", texts::kStopGrupos},
+    {"LeerSubgrupos", texts::kStopSubgrupos},
+    {"LeerMaterias", texts::kStopMaterias},
+    {"LeerProfesores", texts::kStopProfesores},
+    {"LeerAulas", texts::kStopAulas},
+    {"CrearAsignaciones", texts::kStopAsignaciones},
+    {"PlantillaCentro", texts::kStopPlantilla},
+    {"Importar2", texts::kStopSoluc},
+    {"EscribirHorarioCsv", texts::kStopHorarioCsv},
+};
+
+std::string WhereStopped(const std::string& step) {
+  if (step.empty()) return texts::kStopBeforeStart;
+  for (const auto& [name, text] : kStepText)
+    if (name == step) return text;
+  return texts::kStopSomewhere;
+}
+
+// The tables compared with the previous import, by the name the import gives them.
+constexpr std::pair<std::string_view, const char*> kChangedTableText[] = {
+    {"GRUPOST", texts::kChangedGroups},
+    {"ASIGNOMT", texts::kChangedSubjects},
+    {"PROFT", texts::kChangedTeachers},
+    {"AULAT", texts::kChangedClassrooms},
+};
+
+std::string ChangedTableTitle(const std::string& table) {
+  for (const auto& [name, text] : kChangedTableText)
+    if (name == table) return text;
+  return table + ".DBF";
+}
+
+// In the order of RowChange.
+constexpr const char* kRowChangeText[] = {texts::kRowsAdded, texts::kRowsRemoved, texts::kRowsRenamed,
+                                          texts::kRowsReabbreviated};
+static_assert(std::size(kRowChangeText) == static_cast<std::size_t>(RowChange::Reabbreviated) + 1);
+
+std::string ChangeDetail(RowChange change, const KeyedRow& before, const KeyedRow& after) {
+  const auto text = [](std::u16string_view value) { return Cell(U16ToUtf8(value)); };
+  switch (change) {
+    case RowChange::Added:
+      return texts::Format(texts::kChangedRow, {text(after.code), text(after.abbreviation), U16ToUtf8(after.name)});
+    case RowChange::Removed:
+      return texts::Format(texts::kChangedRow, {text(before.code), text(before.abbreviation), U16ToUtf8(before.name)});
+    case RowChange::Renamed:
+      return texts::Format(texts::kRenamedRow,
+                           {text(after.code), text(after.abbreviation), U16ToUtf8(before.name), U16ToUtf8(after.name)});
+    case RowChange::Reabbreviated:
+      return texts::Format(texts::kReabbreviatedRow, {text(after.code), U16ToUtf8(after.name),
+                                                      text(before.abbreviation), text(after.abbreviation)});
+  }
+  return {};
 }
 
 }  // namespace
@@ -189,33 +242,54 @@ void RunReport::DataWarned(DataWarning warning, std::string_view file, long line
     ++group.count;
     return;
   }
-  // One pass over the pattern, so that a name holding "%c" stays as typed.
   std::string detail;
-  for (const char* p = kWarningText[static_cast<std::size_t>(warning)].detail; *p; ++p) {
-    if (*p != '%' || !p[1]) {
-      detail += *p;
-      continue;
-    }
-    switch (*++p) {
-      case 'c':
-        detail += Cell(U16ToUtf8(code));
-        break;
-      case 'v':
-        detail += U16ToUtf8(value);
-        break;
-      case 'h':
-        detail += texts::Format(texts::kHeaderDetail, {U16ToUtf8(code), U16ToUtf8(value)});
-        break;
-      case 'o':
-        if (!otherFile.empty()) detail += FileName(otherFile) + ":";
-        detail += std::to_string(otherLine);
-        break;
-      default:
-        detail += *p;
-        break;
-    }
+  if (warning == DataWarning::HeaderNotXade) {
+    detail = texts::Format(texts::kHeaderDetail, {U16ToUtf8(code), U16ToUtf8(value)});
+  } else {
+    const std::string other =
+        (otherFile.empty() ? std::string() : FileName(otherFile) + ":") + std::to_string(otherLine);
+    detail = texts::Format(kWarningText[static_cast<std::size_t>(warning)].detail,
+                           {Cell(U16ToUtf8(code)), U16ToUtf8(value), other});
   }
   Add(group, file, line, std::move(detail));
+}
+
+void RunReport::PreviousTableFound(std::string_view table, PreviousTable state, std::string_view why) {
+  for (auto& changes : changes_) {
+    if (changes.table == table) {
+      changes.previous = state;
+      changes.why = why;
+      return;
+    }
+  }
+  changes_.push_back({std::string(table), state, std::string(why), {}});
+}
+
+void RunReport::RowChanged(std::string_view table, RowChange change, const KeyedRow& before, const KeyedRow& after) {
+  auto changes = std::find_if(changes_.begin(), changes_.end(), [&](const auto& c) { return c.table == table; });
+  if (changes == changes_.end())
+    changes = changes_.insert(changes_.end(), {std::string(table), PreviousTable::Read, {}, {}});
+  Group& group = changes->rows[static_cast<std::size_t>(change)];
+  if (group.listed.size() >= kListedPerReason) {
+    ++group.count;
+    return;
+  }
+  Add(group, {}, 0, ChangeDetail(change, before, after));
+}
+
+std::uint64_t RunReport::Changed(RowChange change) const {
+  std::uint64_t count = 0;
+  for (const auto& changes : changes_) count += changes.rows[static_cast<std::size_t>(change)].count;
+  return count;
+}
+
+bool RunReport::NeedsALook() const {
+  if (stop_ || Changed(RowChange::Reabbreviated) > 0) return true;
+  for (const auto& group : warnings_)
+    if (group.count > 0) return true;
+  for (std::size_t reason = 0; reason < leftOut_.size(); ++reason)
+    if (!IsNormal(reason) && leftOut_[reason].count > 0) return true;
+  return false;
 }
 
 void RunReport::Setting(std::string name, std::string value) {
@@ -245,15 +319,17 @@ void RunReport::Ended(std::int32_t resultCode, std::optional<int> exitStatus) {
 
 ReportDocument RunReport::Document() const {
   ReportDocument document;
-  document.title = direction_ == ReportedDirection::Import ? "Informe de la importación" : "Informe de la exportación";
-  document.facts.push_back({"Programa", "", std::string("Ludaro ") + kVersion, "", {}});
-  document.facts.push_back({"Fecha", "", Timestamp(when_), "", {}});
+  const bool import = direction_ == ReportedDirection::Import;
+  document.title = import ? texts::kReportImportTitle : texts::kReportExportTitle;
+  document.facts.push_back({texts::kFactProgram, "", std::string("Ludaro ") + kVersion, "", {}});
+  document.facts.push_back({texts::kFactDate, "", Timestamp(when_), "", {}});
   for (const auto& [name, value] : settings_) document.facts.push_back({name, "", value, "", {}});
   document.sections.push_back(SummarySection());
   document.sections.push_back(RowsSection());
   if (!timetable_.empty()) document.sections.push_back(timetable_.Section());
+  if (import) document.sections.push_back(ChangesSection());
   document.sections.push_back(LeftOutSection());
-  document.sections.push_back(DeviationsSection());
+  if (import) document.sections.push_back(DeviationsSection());
   document.sections.push_back(WarningsSection());
   document.sections.push_back(MessagesSection());
   document.sections.push_back(CopySection());
@@ -298,44 +374,64 @@ ReportSection RunReport::CopySection() const {
 }
 
 ReportSection RunReport::SummarySection() const {
+  const bool import = direction_ == ReportedDirection::Import;
   ReportSection summary;
   summary.id = "resumen";
-  summary.title = "Resumen";
+  summary.title = texts::kSummaryTitle;
+  summary.foldable = false;
   if (stop_) {
     ReportItem result{
-        "Resultado",
-        "detenido",
-        (stop_->step.empty() ? std::string("antes del primer paso") : "en el paso " + stop_->step) + ": " + stop_->why,
+        texts::kSummaryResult,
+        "",
+        texts::Format(import ? texts::kImportStopped : texts::kExportStopped, {WhereStopped(stop_->step), stop_->why}),
         "",
         {}};
     for (const auto& detail : stop_->details) result.children.push_back({"", "", detail, "", {}});
     summary.items.push_back(std::move(result));
   } else {
-    summary.items.push_back({"Resultado", "", "terminado", "", {}});
+    summary.items.push_back(
+        {texts::kSummaryResult, "", import ? texts::kImportFinished : texts::kExportFinished, "", {}});
   }
   if (resultCode_) {
-    const char* meaning = *resultCode_ == 1    ? texts::kResultOne
+    std::string meaning = *resultCode_ == 1    ? texts::kResultOne
                           : *resultCode_ == -1 ? texts::kResultMinusOne
                                                : texts::kResultZero;
-    summary.items.push_back({"Código de resultado", "", meaning, "", {}});
+    if (import) meaning += std::string(". ") + (*resultCode_ == 1 ? texts::kHoraliaTakes : texts::kHoraliaKeeps);
+    summary.items.push_back({texts::kSummaryCode, "", meaning, "", {}});
   }
-  if (exitStatus_) summary.items.push_back({"Estado de salida", "", std::to_string(*exitStatus_), "", {}});
+  if (exitStatus_) summary.items.push_back({texts::kSummaryExitStatus, "", std::to_string(*exitStatus_), "", {}});
 
   std::uint64_t rows = 0;
   for (const auto& written : rowsWritten_) rows += written.second;
-  std::string rowsText = std::to_string(rows) + " en " + std::to_string(rowsWritten_.size()) +
-                         (rowsWritten_.size() == 1 ? " tabla" : " tablas");
-  for (const auto& [file, lines] : filesWritten_) rowsText += "; " + file + ": " + std::to_string(lines) + " líneas";
-  summary.items.push_back({"Filas escritas", "", rowsText, "filas", {}});
+  std::string rowsText =
+      rowsWritten_.size() == 1
+          ? texts::Format(texts::kRowsInOneTable, {std::to_string(rows)})
+          : texts::Format(texts::kRowsInTables, {std::to_string(rows), std::to_string(rowsWritten_.size())});
+  for (const auto& [file, lines] : filesWritten_)
+    rowsText += "; " + file + ": " + texts::Format(texts::kFileLines, {std::to_string(lines)});
+  summary.items.push_back({texts::kRowsTitle, "", rowsText, "filas", {}});
+
+  if (import && !changes_.empty()) {
+    const bool first = std::all_of(changes_.begin(), changes_.end(),
+                                   [](const auto& c) { return c.previous == PreviousTable::Missing; });
+    const std::string changed =
+        first ? texts::kFirstImport
+              : texts::Format(
+                    texts::kChangesCounts,
+                    {std::to_string(Changed(RowChange::Added)), std::to_string(Changed(RowChange::Removed)),
+                     std::to_string(Changed(RowChange::Renamed)), std::to_string(Changed(RowChange::Reabbreviated))});
+    summary.items.push_back({texts::kChangesTitle, "", changed, "cambios", {}});
+  }
 
   std::uint64_t leftOut = 0;
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason)
     if (!IsNormal(reason)) leftOut += leftOut_[reason].count;
-  summary.items.push_back({"Líneas y filas omitidas", "", std::to_string(leftOut), "omitidas", {}});
-  summary.items.push_back({"Abreviaturas cambiadas", "", std::to_string(deviations_.size()), "abreviaturas", {}});
+  summary.items.push_back({texts::kLeftOutTitle, "", std::to_string(leftOut), "omitidas", {}});
+  if (import)
+    summary.items.push_back({texts::kDeviationsTitle, "", std::to_string(deviations_.size()), "abreviaturas", {}});
 
   std::uint64_t warned = 0;
-  ReportItem warnings{"Avisos sobre los datos", "", "", "avisos", {}};
+  ReportItem warnings{texts::kWarningsTitle, "", "", "avisos", {}};
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     warned += warnings_[kind].count;
@@ -366,17 +462,65 @@ ReportSection RunReport::SummarySection() const {
   return summary;
 }
 
+ReportSection RunReport::ChangesSection() const {
+  ReportSection section;
+  section.id = "cambios";
+  section.title = texts::kChangesTitle;
+  if (std::all_of(changes_.begin(), changes_.end(),
+                  [](const auto& c) { return c.previous == PreviousTable::Missing; })) {
+    section.paragraphs.push_back(texts::kFirstImport);
+    return section;
+  }
+  for (std::size_t t = 0; t < changes_.size(); ++t) {
+    const TableChanges& changes = changes_[t];
+    ReportSection table;
+    table.id = "cambios-" + std::to_string(t + 1);
+    table.title = ChangedTableTitle(changes.table);
+    switch (changes.previous) {
+      case PreviousTable::Missing:
+        table.paragraphs.push_back(texts::kPreviousMissing);
+        break;
+      case PreviousTable::Unreadable:
+        table.paragraphs.push_back(texts::Format(texts::kPreviousUnreadable, {changes.why}));
+        break;
+      case PreviousTable::Read:
+        table.paragraphs.push_back(texts::kNotCompared);
+        break;
+      case PreviousTable::Compared:
+        break;
+    }
+    for (std::size_t change = 0; change < changes.rows.size(); ++change) {
+      const Group& rows = changes.rows[change];
+      if (rows.count == 0) continue;
+      ReportSection kind;
+      kind.id = table.id + "-" + std::to_string(change + 1);
+      kind.title = kRowChangeText[change];
+      kind.count = rows.count;
+      if (change == static_cast<std::size_t>(RowChange::Reabbreviated))
+        kind.paragraphs.push_back(texts::kReabbreviatedNote);
+      for (const auto& listed : rows.listed) kind.items.push_back({"", "", listed.detail, "", {}});
+      kind.more = rows.count - rows.listed.size();
+      table.subsections.push_back(std::move(kind));
+    }
+    if (changes.previous == PreviousTable::Compared && table.subsections.empty())
+      table.paragraphs.push_back(texts::kChangesNone);
+    section.subsections.push_back(std::move(table));
+  }
+  return section;
+}
+
 ReportSection RunReport::RowsSection() const {
   ReportSection section;
   section.id = "filas";
-  section.title = "Filas escritas";
+  section.title = texts::kRowsTitle;
   if (rowsWritten_.empty() && filesWritten_.empty()) {
-    section.paragraphs.push_back("No se escribió ninguna tabla.");
+    section.paragraphs.push_back(texts::kNoTableWritten);
     return section;
   }
-  ReportTable table{{"Tabla", "Filas"}, {false, true}, {}};
+  ReportTable table{{texts::kColumnTable, texts::kColumnRows}, {false, true}, {}};
   for (const auto& [name, rows] : rowsWritten_) table.rows.push_back({name + ".DBF", std::to_string(rows)});
-  for (const auto& [file, lines] : filesWritten_) table.rows.push_back({file, std::to_string(lines) + " líneas"});
+  for (const auto& [file, lines] : filesWritten_)
+    table.rows.push_back({file, texts::Format(texts::kFileLines, {std::to_string(lines)})});
   section.table = std::move(table);
   return section;
 }
@@ -384,29 +528,28 @@ ReportSection RunReport::RowsSection() const {
 ReportSection RunReport::LeftOutSection() const {
   ReportSection section;
   section.id = "omitidas";
-  section.title = "Líneas y filas omitidas";
+  section.title = texts::kLeftOutTitle;
   for (std::size_t reason = 0; reason < leftOut_.size(); ++reason) {
     if (leftOut_[reason].count == 0 || IsNormal(reason)) continue;
     section.subsections.push_back(GroupSection("omitidas-" + std::to_string(reason + 1), kLeftOutText[reason].heading,
-                                               leftOut_[reason], std::string(kLeftOutText[reason].detail) + " "));
+                                               leftOut_[reason], kLeftOutText[reason].detail));
     if (ByTimetable(reason)) {
       section.subsections.back().more = 0;
       section.subsections.back().items.push_back({"", "", texts::kSkippedSeeTimetable, "horario-comprobaciones", {}});
     }
   }
-  if (section.subsections.empty()) section.paragraphs.push_back("No se omitió nada.");
+  if (section.subsections.empty()) section.paragraphs.push_back(texts::kNothingLeftOut);
   return section;
 }
 
-ReportSection RunReport::GroupSection(std::string id, const char* title, const Group& group,
-                                      const std::string& detailPrefix) {
+ReportSection RunReport::GroupSection(std::string id, const char* title, const Group& group, const char* detail) {
   ReportSection section;
   section.id = std::move(id);
   section.title = title;
   section.count = group.count;
   for (const auto& listed : group.listed)
     section.items.push_back(
-        {listed.file + ":" + std::to_string(listed.line), "", detailPrefix + Cell(listed.detail), "", {}});
+        {listed.file + ":" + std::to_string(listed.line), "", texts::Format(detail, {Cell(listed.detail)}), "", {}});
   section.more = group.count - group.listed.size();
   return section;
 }
@@ -414,12 +557,14 @@ ReportSection RunReport::GroupSection(std::string id, const char* title, const G
 ReportSection RunReport::DeviationsSection() const {
   ReportSection section;
   section.id = "abreviaturas";
-  section.title = "Abreviaturas cambiadas";
+  section.title = texts::kDeviationsTitle;
   if (deviations_.empty()) {
-    section.paragraphs.push_back("Cada abreviatura es la que su fila tendría de forma natural.");
+    section.paragraphs.push_back(texts::kNoDeviation);
     return section;
   }
-  ReportTable table{{"Tabla", "Natural", "Guardada", "Motivo"}, {false, false, false, false}, {}};
+  ReportTable table{{texts::kColumnTable, texts::kColumnNatural, texts::kColumnStored, texts::kColumnReason},
+                    {false, false, false, false},
+                    {}};
   for (const auto& deviation : deviations_)
     table.rows.push_back(
         {deviation.table + ".DBF", Cell(deviation.natural), Cell(deviation.stored), DeviationText(deviation.reason)});
@@ -430,21 +575,21 @@ ReportSection RunReport::DeviationsSection() const {
 ReportSection RunReport::WarningsSection() const {
   ReportSection section;
   section.id = "avisos";
-  section.title = "Avisos sobre los datos";
+  section.title = texts::kWarningsTitle;
   for (std::size_t kind = 0; kind < warnings_.size(); ++kind) {
     if (warnings_[kind].count == 0) continue;
     section.subsections.push_back(
-        GroupSection("aviso-" + std::to_string(kind + 1), kWarningText[kind].heading, warnings_[kind], ""));
+        GroupSection("aviso-" + std::to_string(kind + 1), kWarningText[kind].heading, warnings_[kind], "%s"));
   }
-  if (section.subsections.empty()) section.paragraphs.push_back("Nada en los datos pide una revisión.");
+  if (section.subsections.empty()) section.paragraphs.push_back(texts::kNoWarning);
   return section;
 }
 
 ReportSection RunReport::MessagesSection() const {
   ReportSection section;
   section.id = "mensajes";
-  section.title = "Mensajes";
-  if (said_.empty()) section.paragraphs.push_back("El proceso no mostró ningún mensaje.");
+  section.title = texts::kMessagesTitle;
+  if (said_.empty()) section.paragraphs.push_back(texts::kNoMessage);
   for (const auto& line : said_) section.items.push_back({"", "", line, "", {}});
   return section;
 }
@@ -452,21 +597,13 @@ ReportSection RunReport::MessagesSection() const {
 ReportSection RunReport::NoteSection() const {
   ReportSection section;
   section.id = "nota";
-  section.title = "Nota";
+  section.title = texts::kNoteTitle;
   if (direction_ == ReportedDirection::Import) {
-    section.paragraphs.push_back(
-        "Los avisos no comprueban dos casos que los archivos de XADE no permiten distinguir de datos normales: "
-        "un curso de la convocatoria sin grupos (la tabla de cursos se forma con los cursos de las líneas de "
-        "grupos, así que cada curso tiene al menos uno) y una materia ofertada a un curso sin profesor "
-        "(profesoresGrupoCentro.csv une cada profesor con sus grupos, no con sus materias).");
-    section.paragraphs.push_back(
-        "Un profesor cuenta como sin grupo solo si ninguna de sus líneas nombra un grupo: el archivo de "
-        "profesores trae los de todas las convocatorias, y un grupo de otra convocatoria es normal.");
+    section.paragraphs.push_back(texts::kNoteImportUnchecked);
+    section.paragraphs.push_back(texts::kNoteTeacherWithoutGroup);
     section.paragraphs.push_back(texts::kHeaderNote);
   } else {
-    section.paragraphs.push_back(
-        "Las horas de la plantilla se comparan en el orden de HORA: una hora que empieza antes de que acabe "
-        "(o de que empiece) la anterior es un aviso.");
+    section.paragraphs.push_back(texts::kNoteTemplateOrder);
   }
   return section;
 }
@@ -480,7 +617,8 @@ void ReportingDialog::Message(const std::u16string& text) {
 
 bool ReportingDialog::Question(const std::u16string& caption, const std::u16string& text) {
   const bool answer = shown_.Question(caption, text);
-  report_.Said(OneLine(caption) + ": " + OneLine(text) + " -> " + (answer ? "Aceptar" : "Cancelar"));
+  report_.Said(OneLine(caption) + ": " + OneLine(text) + " -> " +
+               (answer ? texts::kCliAnswerYes : texts::kCliAnswerNo));
   return answer;
 }
 

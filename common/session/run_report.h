@@ -80,6 +80,7 @@ struct ReportSection {
   std::optional<ReportTable> table;
   std::vector<ReportGrid> grids;  // each on a page of its own
   std::vector<ReportSection> subsections;
+  bool foldable = true;  // a long list may fold behind its count
 };
 
 // Every text is plain: the renderers escape it for their format.
@@ -126,6 +127,8 @@ class RunReport : public RunLog {
   void CopiesKeptIn(std::string_view folder) override { copiesFolder_ = folder; }
   void CopyFailed(std::string_view what, std::string_view why) override;
   void CodingsDropped(const std::vector<std::string>& courses) override { droppedCodings_ = courses; }
+  void PreviousTableFound(std::string_view table, PreviousTable state, std::string_view why) override;
+  void RowChanged(std::string_view table, RowChange change, const KeyedRow& before, const KeyedRow& after) override;
 
   // A line of the report's heading, such as the folders or the convocatoria;
   // a second one of the same name takes the place of the first.
@@ -144,6 +147,10 @@ class RunReport : public RunLog {
   void Ended(std::int32_t resultCode, std::optional<int> exitStatus = std::nullopt);
 
   bool stopped() const { return stop_.has_value(); }
+  // Whether the run left something the user must act on: a stop, a data
+  // warning, lines left out other than the repeats the XADE files always
+  // hold, or a row whose abbreviation differs from the previous import's.
+  bool NeedsALook() const;
 
   ReportDocument Document() const;
   std::string Markdown() const { return RenderMarkdown(Document()); }
@@ -165,6 +172,12 @@ class RunReport : public RunLog {
     std::string natural;
     std::string stored;
   };
+  struct TableChanges {
+    std::string table;
+    PreviousTable previous;
+    std::string why;
+    std::array<Group, static_cast<std::size_t>(RowChange::Reabbreviated) + 1> rows;  // by RowChange
+  };
   struct Stop {
     std::string step;
     std::string why;
@@ -172,12 +185,13 @@ class RunReport : public RunLog {
   };
 
   static void Add(Group& group, std::string_view file, long line, std::string detail);
-  // A reason's or a warning's lines: file and line, `detailPrefix` and the
-  // detail.
-  static ReportSection GroupSection(std::string id, const char* title, const Group& group,
-                                    const std::string& detailPrefix);
+  // A reason's or a warning's lines: file and line, then `detail` with the
+  // line's detail in its "%s".
+  static ReportSection GroupSection(std::string id, const char* title, const Group& group, const char* detail);
   ReportSection SummarySection() const;
   ReportSection RowsSection() const;
+  ReportSection ChangesSection() const;
+  std::uint64_t Changed(RowChange change) const;
   ReportSection LeftOutSection() const;
   ReportSection DeviationsSection() const;
   ReportSection WarningsSection() const;
@@ -195,6 +209,7 @@ class RunReport : public RunLog {
   std::array<Group, static_cast<std::size_t>(LeftOutReason::UnknownSubject) + 1> leftOut_;
   std::array<Group, static_cast<std::size_t>(DataWarning::HeaderNotXade) + 1> warnings_;
   std::vector<Deviation> deviations_;
+  std::vector<TableChanges> changes_;  // in the order the tables were first told
   std::vector<std::string> said_;
   std::optional<Stop> stop_;
   std::string copiesFolder_;

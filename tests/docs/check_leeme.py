@@ -55,7 +55,7 @@ def main():
         if result.returncode != 0:
             failures.append(f"the example {arguments} ended with {result.returncode}: {result.stderr}")
         report = xade / "informe.html"
-        if not report.exists() or "terminado" not in report.read_text(encoding="utf-8"):
+        if not report.exists() or "La importación terminó" not in report.read_text(encoding="utf-8"):
             failures.append("the example left no report of a finished import")
         if not (htemp / "GRUPOST.DBF").exists():
             failures.append("the example wrote no GRUPOST.DBF")

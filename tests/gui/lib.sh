@@ -26,6 +26,12 @@ fail() {
 # winpath and native_cli_for.
 source "$GUI_SOURCE/scripts/windows-builds.sh"
 
+# On behalf of Horalia a run that needs a look opens its report as the
+# window closes: every test records that instead of starting a browser, and
+# a test that checks it names a file of its own.
+LUDARO_GUI_TEST_SHELL_LOG=$(winpath "$GUI_SCRATCH/shell-default.log")
+export LUDARO_GUI_TEST_SHELL_LOG
+
 # Makes DIR the Windows drive LETTER (lower case), so a program whose current
 # directory is on that drive finds its \HTEMP in DIR/HTEMP.
 map_drive() {

@@ -31,9 +31,14 @@ expect_drv 1 visible "$MAIN" "$(ctl PANEL2)"
 drv click "$MAIN" "$(ctl BITBTN2)"
 expect_drv 1 visible "$MAIN" "$(ctl LABEL9)"
 expect_no_message
+rm -f "$GUI_SCRATCH/shell-default.log"
 close_main
 assert_eq 0 "$(transformado)" "Transformado"
 [ ! -e "$HTEMP/GRUPOST.DBF" ] || fail "the chain ran after a failed check"
+# The run stopped: its report is opened as the window closes.
+for _ in $(seq 20); do [ -s "$GUI_SCRATCH/shell-default.log" ] && break; sleep 0.25; done
+assert_eq "$(printf 'open\tM:\\XADE\\Ludaro-importacion.html')" "$(tr -d '\r' <"$GUI_SCRATCH/shell-default.log")" \
+  "ShellExecuteW's call"
 
 echo "== \\HTEMP missing: the error report, then 0"
 setup_school

@@ -3,7 +3,9 @@
 # report replaces an older one in the chosen folder, and a link below the
 # folder panel, reached by Tab, opens it (recorded instead of opened). On
 # behalf of Horalia the window closes by itself and the report is there all
-# the same. A report that cannot be written changes neither the messages nor
+# the same; since the fixture's warnings need a look, it is opened as the
+# window closes, while the clean sample school's is not. A report that
+# cannot be written changes neither the messages nor
 # the result, and the link says why. The export leaves its own report, with
 # the template's hours out of order among its warnings.
 source "$GUI_SOURCE/tests/gui/import_window.sh"
@@ -23,8 +25,9 @@ setup_fixture_school() {
   map_drive m "$DRIVE"
 }
 
-# The import of convocatoria C1 through the panels, coded as coding.csv says,
+# The import of convocatoria C1 through the panels, coded as $CODING says,
 # up to "Proceso finalizado".
+CODING="$FIXTURE/coding.csv"
 import_fixture_school() {
   start_import_window "$@"
   drv click "$MAIN" "$(ctl BEXPORTAR)"
@@ -35,7 +38,7 @@ import_fixture_school() {
   rows=$(drv grid-rows "$MAIN" "$NIVELES")
   for ((row = 0; row < rows; row++)); do
     code=$(drv grid-cell "$MAIN" "$NIVELES" "$row" 0 | tr -d '\r')
-    IFS=, read -r _ turno nivel curso < <(grep "^$code," "$FIXTURE/coding.csv")
+    IFS=, read -r _ turno nivel curso < <(grep "^$code," "$CODING")
     drv grid-set "$MAIN" "$NIVELES" "$row" 2 "$turno"
     drv grid-set "$MAIN" "$NIVELES" "$row" 3 "$nivel"
     drv grid-set "$MAIN" "$NIVELES" "$row" 4 "$curso"
@@ -91,7 +94,7 @@ assert_eq "$(printf 'open\tM:\\XADE\\Ludaro-importacion.html')" "$(tr -d '\r' <"
 close_main
 assert_eq none "$(transformado)" "Horalia.ini on its own"
 
-echo "== on behalf of Horalia: the window closes by itself, the report is there"
+echo "== on behalf of Horalia: the window closes by itself and opens the report, which has warnings"
 setup_fixture_school
 echo "VIEJO" >"$REPORT"
 rm -f "$SHELL_LOG"
@@ -100,7 +103,20 @@ wait_exit "$MAIN" 20
 gui_stop_started
 assert_eq 1 "$(transformado)" "Transformado"
 check_import_report "$REPORT"
-[ -e "$SHELL_LOG" ] && fail "the report was opened on behalf of Horalia"
+assert_eq "$(printf 'open\tM:\\XADE\\Ludaro-importacion.html')" "$(tr -d '\r' <"$SHELL_LOG")" "ShellExecuteW's call"
+
+echo "== on behalf of Horalia, a clean import: the report is there and is not opened"
+setup_school
+rm -f "$SHELL_LOG"
+CODING="$GUI_SOURCE/samples/school/coding.csv"
+import_fixture_school exportar x
+CODING="$FIXTURE/coding.csv"
+wait_exit "$MAIN" 20
+gui_stop_started
+assert_eq 1 "$(transformado)" "Transformado"
+grep -qF "La importación terminó." "$REPORT" || fail "no report of the clean import"
+[ -e "$SHELL_LOG" ] && fail "the clean import's report was opened"
+echo "ok: a clean run leaves its report unopened"
 
 echo "== a report that cannot be written: same messages and result, and the link says why"
 setup_fixture_school
