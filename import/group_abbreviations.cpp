@@ -70,9 +70,9 @@ std::u16string GroupAbbreviations::ForGroup(std::u16string_view base) {
 }
 
 std::u16string GroupAbbreviations::ForSubgroup(std::u16string_view parent) {
-  const std::uint32_t number = subgroupParents_.Add(FoldCase(parent));
-  if (number == subgroupFamilies_.size()) subgroupFamilies_.emplace_back();
-  SubgroupFamily& family = subgroupFamilies_[number];
+  const std::uint32_t parentNumber = subgroupParents_.Add(FoldCase(parent));
+  if (parentNumber == subgroupFamilies_.size()) subgroupFamilies_.emplace_back();
+  SubgroupFamily& family = subgroupFamilies_[parentNumber];
   std::u16string natural = std::u16string(parent) + Decimal(++family.count);
   for (;;) {
     const std::u16string number = Decimal(family.next++);
