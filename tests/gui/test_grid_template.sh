@@ -25,7 +25,7 @@ expect_drv 1 grid-current "$GRID" "$GRID_ID"
 drv grid-set "$GRID" "$GRID_ID" 1 0 "x"
 message=$(drv message)
 case "$message" in
-  *HORA*"'x' is not a valid number"*) echo "ok: reported: $message" ;;
+  *HORA*"«x» no es un número válido"*) echo "ok: reported: $message" ;;
   *) fail "unexpected report: $message" ;;
 esac
 drv answer ok
