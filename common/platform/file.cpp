@@ -1,3 +1,4 @@
+#include <string>
 #include <utility>
 
 #include "common/platform/platform.h"
@@ -62,6 +63,10 @@ const char* ReasonOfKind(OpenFailure::Kind kind) {
       break;
   }
   return nullptr;
+}
+
+void ThrowCodePageUnsupported(unsigned codePage) {
+  throw Error(texts::Format(texts::kCodePageUnsupported, {std::to_string(codePage)}));
 }
 
 }  // namespace ludaro::platform

@@ -67,6 +67,9 @@ struct OpenFailure {
 // which each system words itself.
 const char* ReasonOfKind(OpenFailure::Kind kind);
 
+// A code page this system cannot convert.
+[[noreturn]] void ThrowCodePageUnsupported(unsigned codePage);
+
 class OpenError : public Error {
  public:
   OpenError(const std::string& message, std::string file, OpenFailure failure)

@@ -23,10 +23,6 @@ namespace {
 
 constexpr unsigned kWesternEuropean = 1252;
 
-[[noreturn]] void ThrowUnsupported(unsigned codePage) {
-  throw Error("Code page " + std::to_string(codePage) + " is not supported on this system");
-}
-
 OpenFailure::Kind KindOfErrno(int code) {
   switch (code) {
     case ENOENT:
@@ -126,7 +122,7 @@ const char* IconvNameOf(unsigned codePage) {
 class Converter {
  public:
   Converter(const char* to, const char* from, unsigned codePage) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) ThrowUnsupported(codePage);
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) ThrowCodePageUnsupported(codePage);
   }
   ~Converter() { iconv_close(handle_); }
   Converter(const Converter&) = delete;
@@ -221,14 +217,14 @@ std::size_t ToCodePageInto(std::u16string_view text, unsigned codePage, char* in
     std::copy_n(bytes.data(), std::min(bytes.size(), room), into);
     return bytes.size();
   }
-  if (!SingleBytePageKnown(codePage)) ThrowUnsupported(codePage);
+  if (!SingleBytePageKnown(codePage)) ThrowCodePageUnsupported(codePage);
   return ToSingleBytePageInto(text, codePage, into, room);
 }
 
 std::u16string FromCodePage(std::string_view bytes, unsigned codePage) {
   if (codePage == kWesternEuropean) return FromCp1252(bytes);
   if (IconvNameOf(codePage)) return FromDoubleBytePage(bytes, codePage);
-  if (!SingleBytePageKnown(codePage)) ThrowUnsupported(codePage);
+  if (!SingleBytePageKnown(codePage)) ThrowCodePageUnsupported(codePage);
   return FromSingleBytePage(bytes, codePage);
 }
 

@@ -16,10 +16,6 @@ namespace {
 // Paths in messages are UTF-8 whatever the ANSI code page, so no name is lost.
 std::string Display(const std::filesystem::path& path) { return path.u8string(); }
 
-[[noreturn]] void ThrowUnsupported(unsigned codePage) {
-  throw Error("Code page " + std::to_string(codePage) + " is not supported on this system");
-}
-
 OpenFailure::Kind KindOfError(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
@@ -125,9 +121,9 @@ bool CodePageSupported(unsigned codePage) {
 }
 
 std::string ToCodePage(std::u16string_view text, unsigned codePage) {
-  if (!CodePageSupported(codePage)) ThrowUnsupported(codePage);
+  if (!CodePageSupported(codePage)) ThrowCodePageUnsupported(codePage);
   if (text.empty()) return {};
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) throw Error("Text too long to convert");
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) throw Error(texts::kTextTooLong);
   std::wstring wide;
   wide.reserve(text.size());
   if (codePage == CP_UTF8) {
@@ -151,7 +147,7 @@ std::string ToCodePage(std::u16string_view text, unsigned codePage) {
   std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
   if (size <= 0 ||
       WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(), size, replacement, nullptr) != size)
-    throw Error("Cannot convert text to code page " + std::to_string(codePage) + ": " + SystemMessage(GetLastError()));
+    throw Error(texts::Format(texts::kConvertTo, {std::to_string(codePage), SystemMessage(GetLastError())}));
   return bytes;
 }
 
@@ -162,15 +158,14 @@ std::size_t ToCodePageInto(std::u16string_view text, unsigned codePage, char* in
 }
 
 std::u16string FromCodePage(std::string_view bytes, unsigned codePage) {
-  if (!CodePageSupported(codePage)) ThrowUnsupported(codePage);
+  if (!CodePageSupported(codePage)) ThrowCodePageUnsupported(codePage);
   if (bytes.empty()) return {};
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw Error("Text too long to convert");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw Error(texts::kTextTooLong);
   const int length = static_cast<int>(bytes.size());
   const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
   if (size <= 0 || MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size) != size)
-    throw Error("Cannot convert text from code page " + std::to_string(codePage) + ": " +
-                SystemMessage(GetLastError()));
+    throw Error(texts::Format(texts::kConvertFrom, {std::to_string(codePage), SystemMessage(GetLastError())}));
   return U16(wide);
 }
 
